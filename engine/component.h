@@ -1,0 +1,37 @@
+// A component: a piece of state or behaviour carried by a node. Found on
+// its node by type; each has its own enabled flag, apart from the node's
+// active flag.
+#pragma once
+
+namespace kv {
+
+class Node;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node& GetNode() const { return *node_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Enabled and on a node that is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  bool Destroyed() const { return destroyed_; }
+
+  // Called once, right after the component is added to its node.
+  virtual void OnAwake() {}
+  // Called once, just before the component is deleted.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Scene;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool destroyed_ = false;
+};
+
+}  // namespace kv

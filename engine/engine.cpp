@@ -1,0 +1,60 @@
+#include "engine/engine.h"
+
+#include <system_error>
+
+#include "engine/backend.h"
+
+namespace kv {
+
+namespace {
+std::filesystem::path PreferencesFile(const std::filesystem::path& dataDir) {
+  return dataDir.empty() ? std::filesystem::path{} : dataDir / "preferences.txt";
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      resources_(options_.assetsDirectory),
+      sequencer_(clock_, log_) {
+  if (!options_.dataDirectory.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDirectory, ec);
+    if (ec) log_.Error("Couldn't create the data directory " + options_.dataDirectory.string());
+  }
+  preferences_ = std::make_unique<Preferences>(PreferencesFile(options_.dataDirectory), log_);
+  scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+  preferences_->Save();
+  sequencer_.StopEverything();
+  scene_->Clear();
+}
+
+void Engine::RunFrame(Backend& backend) {
+  input_.BeginCapture();
+  float frameTime = backend.BeginFrame(input_);
+  Advance(frameTime);
+  backend.EndFrame(*this);
+  if (backend.QuitRequested()) quit_ = true;
+}
+
+void Engine::Tick(float frameTime) { Advance(frameTime); }
+
+void Engine::Advance(float frameTime) {
+  clock_.BeginFrame(frameTime);
+  if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);
+  if (auto focused = input_.FocusChange()) scene_->SendFocus(*focused);
+  scene_->RunStarts();
+  scene_->RunUpdates();
+  sequencer_.ResumeAll();
+  while (clock_.NextFixedStep()) {
+    scene_->RunFixedUpdates();
+    if (physicsStep_) physicsStep_(clock_.FixedDeltaTime());
+  }
+  scene_->RunLateUpdates();
+  scene_->FlushDestroyed();
+}
+
+}  // namespace kv

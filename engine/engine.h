@@ -1,0 +1,98 @@
+// The engine: one object that owns the clock, the random streams, the log,
+// the scene, the timed sequences, input, resources and preferences, and runs
+// the frame loop. Nothing here is global: a test builds a fresh Engine.
+//
+// One frame (RunFrame):
+//   1. input capture (the backend fills Input, reports the frame time)
+//   2. the clock advances; pause and focus changes reach the behaviours
+//   3. OnStart of behaviours that have not started, then every OnUpdate
+//   4. timed sequences resume
+//   5. whole fixed physics steps: OnFixedUpdate, then the physics world
+//   6. OnLateUpdate (after all updates)
+//   7. destroyed nodes and components are deleted
+//   8. the backend renders and shows the frame
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/clock.h"
+#include "engine/events.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+
+namespace kv {
+
+class Backend;
+
+struct EngineOptions {
+  std::uint64_t seed = 1;
+  bool development = false;
+  // The app's private data directory; created if missing. Empty: nothing
+  // is stored.
+  std::filesystem::path dataDirectory;
+  // The read-only resources.
+  std::filesystem::path assetsDirectory;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Clock& GetClock() { return clock_; }
+  Random& GetRandom() { return random_; }
+  Log& GetLog() { return log_; }
+  Scene& GetScene() { return *scene_; }
+  Sequencer& GetSequencer() { return sequencer_; }
+  Input& GetInput() { return input_; }
+  const Resources& GetResources() const { return resources_; }
+  Preferences& GetPreferences() { return *preferences_; }
+  EventStream& GetEvents() { return events_; }
+
+  bool Development() const { return options_.development; }
+  void SetDevelopment(bool on) { options_.development = on; }
+  const std::filesystem::path& DataDirectory() const { return options_.dataDirectory; }
+
+  // One frame with input and rendering from `backend`.
+  void RunFrame(Backend& backend);
+  // One frame of `frameTime` seconds with the input as it stands (tests).
+  void Tick(float frameTime);
+
+  // The seam for the physics world: called once per fixed step, after the
+  // behaviours' OnFixedUpdate, with the step length.
+  void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+
+  // Asks the loop to end after this frame.
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  void Advance(float frameTime);
+
+  EngineOptions options_;
+  Log log_;
+  Clock clock_;
+  Random random_;
+  Input input_;
+  Resources resources_;
+  EventStream events_;
+  std::unique_ptr<Preferences> preferences_;
+  // Declared before the scene: behaviours stop their sequences as the scene
+  // deletes them.
+  Sequencer sequencer_;
+  std::unique_ptr<Scene> scene_;
+  std::function<void(float)> physicsStep_;
+  bool quit_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,87 @@
+// The headless backend: no window, a fixed frame time, frames as fast as the
+// machine runs them, and touches that a script (a test, a bot) provides.
+//
+// Scripted touch events are queued per finger; each frame takes at most one
+// event of each finger, so "began, moved, ended" queued at once plays out
+// over three frames. A finger that is down and has no event this frame is
+// reported as stationary. Positions are pixels with the origin at the
+// bottom-left corner.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/input.h"
+#include "platform/device.h"
+
+namespace kv {
+
+struct HeadlessOptions {
+  float frameTime = 1.0f / 60.0f;
+  ScreenInfo screen{1920, 1080, 326};
+  std::string language = "English";
+  // Empty: a temporary directory, removed when the backend goes.
+  std::filesystem::path dataDirectory;
+};
+
+class HeadlessBackend final : public Backend, public Device {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options = {});
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+  // Backend
+  float BeginFrame(Input& input) override;
+
+  // Scripted input, taken by the coming frames.
+  void TouchBegan(int fingerId, Vec2 position);
+  void TouchMoved(int fingerId, Vec2 position);
+  void TouchEnded(int fingerId, Vec2 position);
+  void TouchCanceled(int fingerId);
+  void PressBack() { back_ = true; }
+  void SetPaused(bool paused) { pauseChange_ = paused; }
+  void SetFocused(bool focused) { focusChange_ = focused; }
+  // Whether a finger is down or has events still queued.
+  bool FingerBusy(int fingerId) const;
+  // The lowest finger id that is neither down nor queued.
+  int FreeFinger() const;
+
+  // Device
+  const std::filesystem::path& DataDirectory() const override { return dataDirectory_; }
+  ScreenInfo Screen() const override { return options_.screen; }
+  std::string SystemLanguage() const override { return options_.language; }
+  std::string DeviceId() const override { return "headless-device"; }
+  void OpenUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
+  void Vibrate() override { ++vibrations_; }
+
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  int Vibrations() const { return vibrations_; }
+
+ private:
+  struct Event {
+    TouchPhase phase;
+    Vec2 position;
+  };
+  struct Finger {
+    Vec2 position;
+    bool down = false;
+    std::deque<Event> queue;
+  };
+
+  HeadlessOptions options_;
+  std::filesystem::path dataDirectory_;
+  bool ownsDataDirectory_ = false;
+  std::map<int, Finger> fingers_;
+  bool back_ = false;
+  std::optional<bool> pauseChange_;
+  std::optional<bool> focusChange_;
+  std::vector<std::string> openedUrls_;
+  int vibrations_ = 0;
+};
+
+}  // namespace kv

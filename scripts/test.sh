@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the debug build (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset debug
+cmake --build --preset debug --parallel "$jobs"
+ctest --preset debug --parallel "$jobs"

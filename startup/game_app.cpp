@@ -1,0 +1,22 @@
+#include "startup/game_app.h"
+
+#include "engine/backend.h"
+
+namespace kv {
+
+GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
+    : backend_(backend), device_(device) {
+  EngineOptions engineOptions;
+  engineOptions.seed = options.seed;
+  engineOptions.development = options.development;
+  engineOptions.dataDirectory = device.DataDirectory();
+  engineOptions.assetsDirectory = std::move(options.assetsDirectory);
+  engine_ = std::make_unique<Engine>(std::move(engineOptions));
+  engine_->GetInput().SetScreen(device.Screen());
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::RunFrame() { engine_->RunFrame(backend_); }
+
+}  // namespace kv

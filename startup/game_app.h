@@ -1,0 +1,43 @@
+// The game's app object: it owns every piece of per-process state (the
+// engine and, as they arrive, the save store, the menus, the match), so a
+// test can build a fresh game and throw it away.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/engine.h"
+#include "platform/device.h"
+
+namespace kv {
+
+class Backend;
+
+struct GameAppOptions {
+  std::uint64_t seed = 1;
+  bool development = false;
+  std::filesystem::path assetsDirectory;
+};
+
+class GameApp {
+ public:
+  GameApp(Backend& backend, Device& device, GameAppOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  Engine& GetEngine() { return *engine_; }
+  Device& GetDevice() { return device_; }
+
+  void RunFrame();
+  std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
+  bool QuitRequested() const { return engine_->QuitRequested(); }
+
+ private:
+  Backend& backend_;
+  Device& device_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace kv
