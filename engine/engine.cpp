@@ -55,6 +55,7 @@ void Engine::Advance(float frameTime) {
   }
   scene_->RunLateUpdates();
   scene_->FlushDestroyed();
+  for (const auto& hook : beforeRender_) hook();
 }
 
 }  // namespace kv

@@ -10,13 +10,15 @@
 //   5. whole fixed physics steps: OnFixedUpdate, then the physics world
 //   6. OnLateUpdate (after all updates)
 //   7. destroyed nodes and components are deleted
-//   8. the backend renders and shows the frame
+//   8. before-render hooks (the UI lays itself out and fills the draw list)
+//   9. the backend renders and shows the frame
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/events.h"
@@ -27,6 +29,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/ui_draw.h"
 
 namespace kv {
 
@@ -72,6 +75,12 @@ class Engine {
   // behaviours' OnFixedUpdate, with the step length.
   void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
 
+  // Called once per frame after every update and deletion, before the frame
+  // is shown; in the order added.
+  void AddBeforeRender(std::function<void()> hook) { beforeRender_.push_back(std::move(hook)); }
+  // The screen-space UI of this frame, drawn over the 3D scene.
+  UiDrawList& GetUiDrawList() { return uiDraw_; }
+
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
@@ -92,6 +101,8 @@ class Engine {
   Sequencer sequencer_;
   std::unique_ptr<Scene> scene_;
   std::function<void(float)> physicsStep_;
+  std::vector<std::function<void()>> beforeRender_;
+  UiDrawList uiDraw_;
   bool quit_ = false;
 };
 

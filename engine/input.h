@@ -3,11 +3,28 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
 
 namespace kv {
+
+// Keys: a printable key is its character code; the others are named here.
+enum Key : int {
+  kKeyBackspace = 0x100,
+  kKeyReturn,
+  kKeyDelete,
+  kKeyTab,
+  kKeyEscape,
+  kKeyLeft,
+  kKeyRight,
+  kKeyUp,
+  kKeyDown,
+  kKeyHome,
+  kKeyEnd,
+  kKeyF1,  // F1..F12 follow in order
+};
 
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
@@ -34,6 +51,10 @@ class Input {
   // The back key (Escape on a desktop) went down this frame.
   bool BackPressed() const { return back_; }
   const ScreenInfo& Screen() const { return screen_; }
+  // Keys that went down this frame, and the text typed (UTF-8).
+  const std::vector<int>& KeysDown() const { return keys_; }
+  bool KeyDown(int key) const;
+  const std::string& TypedText() const { return typed_; }
   // Set when the app was paused or resumed, or lost or gained focus, this frame.
   std::optional<bool> PauseChange() const { return pause_; }
   std::optional<bool> FocusChange() const { return focus_; }
@@ -44,10 +65,14 @@ class Input {
     back_ = false;
     pause_.reset();
     focus_.reset();
+    keys_.clear();
+    typed_.clear();
   }
   void AddTouch(const Touch& t) { touches_.push_back(t); }
   void PressBack() { back_ = true; }
   void SetScreen(const ScreenInfo& s) { screen_ = s; }
+  void AddKey(int key) { keys_.push_back(key); }
+  void AddTypedText(const std::string& utf8) { typed_ += utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
   void SetFocusChange(bool focused) { focus_ = focused; }
 
@@ -57,6 +82,15 @@ class Input {
   ScreenInfo screen_;
   std::optional<bool> pause_;
   std::optional<bool> focus_;
+  std::vector<int> keys_;
+  std::string typed_;
 };
+
+inline bool Input::KeyDown(int key) const {
+  for (int k : keys_) {
+    if (k == key) return true;
+  }
+  return false;
+}
 
 }  // namespace kv

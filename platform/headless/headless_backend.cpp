@@ -57,6 +57,10 @@ float HeadlessBackend::BeginFrame(Input& input) {
   input.SetScreen(options_.screen);
   if (back_) input.PressBack();
   back_ = false;
+  for (int key : keys_) input.AddKey(key);
+  keys_.clear();
+  input.AddTypedText(typed_);
+  typed_.clear();
   if (pauseChange_) input.SetPauseChange(*pauseChange_);
   if (focusChange_) input.SetFocusChange(*focusChange_);
   pauseChange_.reset();

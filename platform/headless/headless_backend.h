@@ -44,6 +44,8 @@ class HeadlessBackend final : public Backend, public Device {
   void TouchEnded(int fingerId, Vec2 position);
   void TouchCanceled(int fingerId);
   void PressBack() { back_ = true; }
+  void PressKey(int key) { keys_.push_back(key); }
+  void TypeText(const std::string& utf8) { typed_ += utf8; }
   void SetPaused(bool paused) { pauseChange_ = paused; }
   void SetFocused(bool focused) { focusChange_ = focused; }
   // Whether a finger is down or has events still queued.
@@ -78,6 +80,8 @@ class HeadlessBackend final : public Backend, public Device {
   bool ownsDataDirectory_ = false;
   std::map<int, Finger> fingers_;
   bool back_ = false;
+  std::vector<int> keys_;
+  std::string typed_;
   std::optional<bool> pauseChange_;
   std::optional<bool> focusChange_;
   std::vector<std::string> openedUrls_;
