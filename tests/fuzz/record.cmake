@@ -1,0 +1,1 @@
+kickvale_add_fuzz_target(record_fuzz record_fuzz.cpp)
