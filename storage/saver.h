@@ -90,7 +90,8 @@ class Saver {
   // failure changes nothing (the table is written by the next save).
   bool Save(bool isBackup = false);
 
-  // The decoded table, for support tools.
+  // The decoded table as it stands (nothing is opened for it), for
+  // support tools.
   const SaveTable& Data() const { return data_; }
   SaveSource Source() const { return source_; }
 

@@ -120,7 +120,8 @@ TEST_P(SaveCrashTest, AProcessKilledAtAnyStepLeavesTheStateBeforeOrAfter) {
   // Killed right before each step, and once after the last one.
   bool renamed = false;
   for (std::size_t n = 0; n <= steps.size(); ++n) {
-    SCOPED_TRACE("killed at step " + std::to_string(n + 1));
+    SCOPED_TRACE("killed at step " + std::to_string(n + 1) + ": " +
+                 std::string(n < steps.size() ? WriteStepName(steps[n]) : "after the last"));
     Prepare();
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
