@@ -68,10 +68,11 @@ class Saver {
   void VerifySaver();
   const std::filesystem::path& GetPath() const { return path_; }
 
-  // Text: "" when absent; setting "" removes the key.
+  // Text: "" when absent; setting "" (or no text) removes the key.
   std::string Get(std::string_view key);
   void Set(std::string_view key, std::string_view text);
-  void Set(std::string_view key, const char* text) { Set(key, std::string_view(text)); }
+  // Without this a string literal would choose the bool overload.
+  void Set(std::string_view key, const char* text) { Set(key, text ? std::string_view(text) : std::string_view()); }
   // Numbers and bools read as 0 and false when absent or not of their type.
   int GetInt(std::string_view key);
   void Set(std::string_view key, int value);
