@@ -19,55 +19,86 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return out.str();
 }
 
-namespace {
-
-std::string Failure(const char* step, const std::filesystem::path& path) {
-  return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
+std::string_view WriteStepName(WriteStep step) {
+  switch (step) {
+    case WriteStep::Create: return "create";
+    case WriteStep::Write: return "write";
+    case WriteStep::Flush: return "flush";
+    case WriteStep::Close: return "close";
+    case WriteStep::Rename: return "rename";
+    case WriteStep::FlushDirectory: return "flush directory";
+  }
+  return "step";
 }
 
-}  // namespace
+namespace {
 
-std::string WriteFileDurably(const std::filesystem::path& path, std::string_view contents) {
-  std::filesystem::path temp = path;
-  temp += ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return Failure("open", temp);
-  const char* p = contents.data();
-  std::size_t left = contents.size();
+std::string Failure(WriteStep step, const std::filesystem::path& path) {
+  return std::string(WriteStepName(step)) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Runs the hook before a step; a refusal looks like an I/O error.
+bool Allowed(const WriteStepHook& hook, WriteStep step, const std::filesystem::path& file) {
+  if (!hook || hook(step, file)) return true;
+  errno = EIO;
+  return false;
+}
+
+bool WriteAll(int fd, std::string_view piece) {
+  const char* p = piece.data();
+  std::size_t left = piece.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string error = Failure("write", temp);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return error;
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    std::string error = Failure("fsync", temp);
-    ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::string WriteFileDurably(const std::filesystem::path& path, std::string_view contents,
+                             const WriteStepHook& hook) {
+  return WriteFileDurably(path, std::span<const std::string_view>(&contents, 1), hook);
+}
+
+std::string WriteFileDurably(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                             const WriteStepHook& hook) {
+  std::filesystem::path temp = path;
+  temp += ".new";
+  if (!Allowed(hook, WriteStep::Create, temp)) return Failure(WriteStep::Create, temp);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return Failure(WriteStep::Create, temp);
+
+  // Until the rename the old file is untouched: any failure only has to
+  // take the new one away again.
+  auto abandon = [&](WriteStep step, bool open) {
+    std::string error = Failure(step, temp);
+    if (open) ::close(fd);
     ::unlink(temp.c_str());
     return error;
+  };
+  for (std::string_view piece : pieces) {
+    if (!Allowed(hook, WriteStep::Write, temp) || !WriteAll(fd, piece)) return abandon(WriteStep::Write, true);
   }
-  if (::close(fd) != 0) {
-    std::string error = Failure("close", temp);
-    ::unlink(temp.c_str());
-    return error;
+  if (!Allowed(hook, WriteStep::Flush, temp) || ::fsync(fd) != 0) return abandon(WriteStep::Flush, true);
+  if (!Allowed(hook, WriteStep::Close, temp)) return abandon(WriteStep::Close, true);
+  if (::close(fd) != 0) return abandon(WriteStep::Close, false);
+  if (!Allowed(hook, WriteStep::Rename, path) || ::rename(temp.c_str(), path.c_str()) != 0) {
+    return abandon(WriteStep::Rename, false);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string error = Failure("rename", path);
-    ::unlink(temp.c_str());
-    return error;
-  }
+
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
+  // The rename is in place; a failed directory flush only weakens the
+  // guarantee against power loss, so it is not reported as a failure.
+  if (!Allowed(hook, WriteStep::FlushDirectory, dir)) return {};
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    // The rename is in place; a failed directory flush only weakens the
-    // guarantee against power loss, so it is not reported as a failure.
     ::fsync(dfd);
     ::close(dfd);
   }

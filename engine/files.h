@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,10 +12,33 @@ namespace kv {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
+// The steps of a durable write, in the order they run.
+enum class WriteStep {
+  Create,          // the new file beside the old one ("<name>.new")
+  Write,           // one piece of the contents
+  Flush,           // the new file to disk
+  Close,
+  Rename,          // the new file over the old one
+  FlushDirectory,  // the rename to disk
+};
+
+std::string_view WriteStepName(WriteStep step);
+
+// Called before every step of a durable write with the file the step acts
+// on. Returning false makes that step fail as if the system had refused it.
+// Crash tests use it to fail a write, or to stop the process, at any step.
+using WriteStepHook = std::function<bool(WriteStep step, const std::filesystem::path& file)>;
+
 // Replaces `path` with `contents` so that a crash or power loss at any
 // moment leaves either the old file or the new one, never a mix: the new
 // file is written beside the old one, flushed to disk, renamed over it, and
-// the directory is flushed. Returns an empty string, or what went wrong.
-std::string WriteFileDurably(const std::filesystem::path& path, std::string_view contents);
+// the directory is flushed. Returns an empty string, or what went wrong; on
+// a failure before the rename the old file is untouched and the new one is
+// removed.
+std::string WriteFileDurably(const std::filesystem::path& path, std::string_view contents,
+                             const WriteStepHook& hook = {});
+// The same with the contents in pieces, each written by a step of its own.
+std::string WriteFileDurably(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                             const WriteStepHook& hook = {});
 
 }  // namespace kv

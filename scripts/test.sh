@@ -8,3 +8,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset debug
 cmake --build --preset debug --parallel "$jobs"
 ctest --preset debug --parallel "$jobs"
+scripts/fuzz.sh

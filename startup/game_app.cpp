@@ -1,6 +1,7 @@
 #include "startup/game_app.h"
 
 #include "engine/backend.h"
+#include "startup/settings.h"
 
 namespace kv {
 
@@ -13,9 +14,18 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engineOptions.assetsDirectory = std::move(options.assetsDirectory);
   engine_ = std::make_unique<Engine>(std::move(engineOptions));
   engine_->GetInput().SetScreen(device.Screen());
+  saver_ = std::make_unique<Saver>(*engine_);
+  // The device settings open the save store, back it up and save when the
+  // app loses focus; the start-up sequence will carry them once it exists.
+  engine_->GetScene().CreateNode("Settings").Add<Settings>(*saver_);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+  // Behaviours may still use the store as they go; the store then goes
+  // before the engine it uses.
+  engine_->GetScene().Clear();
+  saver_.reset();
+}
 
 void GameApp::RunFrame() { engine_->RunFrame(backend_); }
 

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "platform/device.h"
+#include "storage/saver.h"
 
 namespace kv {
 
@@ -29,6 +30,7 @@ class GameApp {
 
   Engine& GetEngine() { return *engine_; }
   Device& GetDevice() { return device_; }
+  Saver& GetSaver() { return *saver_; }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -38,6 +40,7 @@ class GameApp {
   Backend& backend_;
   Device& device_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Saver> saver_;
 };
 
 }  // namespace kv

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/kickvale/save_cli.h"
 #include "engine/events.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/paths.h"
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--development", flags.development, "Development build: more logging, stricter checks");
   cli.add_option("--language", flags.language, "The system language the device reports")->capture_default_str();
   cli.add_option("--assets", flags.assets, "The folder of read-only resources");
+  kv::SaveCli saveCommand(cli);  // kickvale save dump|get
   CLI11_PARSE(cli, argc, argv);
+  if (saveCommand.Chosen()) return saveCommand.Run();
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

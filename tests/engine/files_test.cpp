@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -35,6 +36,25 @@ TEST_F(FilesTest, ADurableWriteReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   EXPECT_NE(WriteFileDurably(dir / "missing" / "x", "y"), "");  // a failure says what went wrong
   EXPECT_FALSE(ReadFile(dir / "missing" / "x"));
+}
+
+TEST_F(FilesTest, ADurableWriteFlushesBeforeItRenamesAndARefusedStepKeepsTheOldFile) {
+  auto file = dir / "faults.def";
+  ASSERT_EQ(WriteFileDurably(file, "old"), "");
+  std::vector<WriteStep> steps;
+  auto record = [&](WriteStep step, const std::filesystem::path&) {
+    steps.push_back(step);
+    return step != WriteStep::Rename;
+  };
+  const std::string_view pieces[] = {"new ", "pieces"};
+  EXPECT_NE(WriteFileDurably(file, pieces, record).find("rename"), std::string::npos);
+  const std::vector<WriteStep> expected = {WriteStep::Create, WriteStep::Write, WriteStep::Write,
+                                           WriteStep::Flush, WriteStep::Close, WriteStep::Rename};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // the new file is gone
+  EXPECT_EQ(WriteFileDurably(file, pieces), "");
+  EXPECT_EQ(ReadFile(file), "new pieces");
 }
 
 TEST_F(FilesTest, PreferencesKeepAnyTextAcrossLaunches) {

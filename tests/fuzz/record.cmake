@@ -1,1 +1,0 @@
-kickvale_add_fuzz_target(record_fuzz record_fuzz.cpp)
