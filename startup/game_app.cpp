@@ -1,6 +1,7 @@
 #include "startup/game_app.h"
 
 #include "engine/backend.h"
+#include "ui/language.h"
 
 namespace kv {
 
@@ -13,6 +14,13 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engineOptions.assetsDirectory = std::move(options.assetsDirectory);
   engine_ = std::make_unique<Engine>(std::move(engineOptions));
   engine_->GetInput().SetScreen(device.Screen());
+
+  LanguageChoice choice = ChooseLanguage(device.SystemLanguage());
+  language_ = choice.language;
+  supportedLanguage_ = choice.supported;
+  loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return language_; });
+  loc_->SetReportMissingKeys(engine_->Development());
+  loc_->LoadResource();
 }
 
 GameApp::~GameApp() = default;
