@@ -163,29 +163,37 @@ std::string Loc::ReplaceValueExecute(std::string_view text, std::string_view ori
 }
 
 std::string Loc::ReplaceQuotedKeys(std::string_view text) const {
-  std::string out(text);
-  // Everything before `from` is finished: translations put in are not read
-  // as keys again, so a translation holding a quote cannot loop.
-  std::size_t from = 0;
+  // The text is read once from left to right: translations go into `done`
+  // and are never read as keys again, so a translation holding a quote
+  // cannot make this loop.
+  std::string done;
+  std::string_view rest = text;
+  // A key asking for capitals upper-cases the whole text: what is done so
+  // far at once (from `upperFrom` on, the part before is in capitals
+  // already), and the rest as it is read.
+  std::size_t upperFrom = 0;
+  bool upperRest = false;
   while (true) {
-    std::size_t open = out.find('"', from);
-    if (open == std::string::npos) break;
-    std::size_t close = out.find('"', open + 1);
-    if (close == std::string::npos) break;  // unpaired: shown as it stands
-    const std::string key = out.substr(open + 1, close - open - 1);
-    const std::string translation = L(key);
-    out.replace(open, close - open + 1, translation);
-    from = open + translation.size();
+    std::size_t open = rest.find('"');
+    if (open == std::string_view::npos) break;
+    std::size_t close = rest.find('"', open + 1);
+    if (close == std::string_view::npos) break;  // unpaired: shown as it stands
+    std::string_view before = rest.substr(0, open);
+    done += upperRest ? ToUpper(before) : std::string(before);
+    std::string_view rawKey = rest.substr(open + 1, close - open - 1);
+    const std::string key = upperRest ? ToUpper(rawKey) : std::string(rawKey);
+    done += L(key);
+    rest = rest.substr(close + 1);
     if (AsksForCapitals(key)) {
-      // Capitals may be shorter than their small letters ("ı" to "I"), so
-      // the finished part is measured again.
-      std::string done = ToUpper(std::string_view(out).substr(0, from));
-      std::string rest = ToUpper(std::string_view(out).substr(from));
-      from = done.size();
-      out = std::move(done) + rest;
+      std::string capitals = ToUpper(std::string_view(done).substr(upperFrom));
+      done.resize(upperFrom);
+      done += capitals;
+      upperFrom = done.size();
+      upperRest = true;
     }
   }
-  return out;
+  done += upperRest ? ToUpper(rest) : std::string(rest);
+  return done;
 }
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "ui/text_helpers.h"
 
+#include <vector>
+
 #include "engine/text.h"
 #include "ui/utf8.h"
 
@@ -21,24 +23,47 @@ int Trim(std::string_view name) {
 
 std::string BreakText(std::string_view text, int lineLength) {
   if (lineLength < 1) return std::string(text);
-  std::u32string s = DecodeUtf8(text);
+  const std::u32string s = DecodeUtf8(text);
   const auto step = static_cast<std::size_t>(lineLength);
-  // The space that starts the current line (it moved there with the last
-  // break). Breaking before it again would add an empty line and find it
-  // again forever, so only spaces after it count.
-  std::size_t lineStart = std::u32string::npos;
+  // Positions are in the text as given; a break goes in before the space at
+  // each position in `breaks`. After a break at o the next line ends at
+  // o + step - 1 (the space that moved to the new line counts as its first
+  // character). Only spaces after the last break count: taking that one
+  // again would add an empty line and find it again forever.
+  std::vector<std::size_t> breaks;
+  std::size_t first = 0;  // the first position a break may use
   std::size_t a = step;
   while (a < s.size()) {
-    std::size_t space = s.rfind(U' ', a);
-    bool inLine = space != std::u32string::npos && (lineStart == std::u32string::npos || space > lineStart);
-    if (inLine) {
-      s.insert(space, 1, U'\n');
-      lineStart = space + 1;
-      a = space;
+    std::size_t space = std::u32string::npos;
+    for (std::size_t i = a + 1; i-- > first;) {
+      if (s[i] == U' ') {
+        space = i;
+        break;
+      }
     }
-    a += step;
+    if (space != std::u32string::npos) {
+      breaks.push_back(space);
+      first = space + 1;
+      a = space + step - 1;
+      continue;
+    }
+    // No space in this line: lines move on by a whole line length at a time
+    // until one reaches the next space (a word longer than a line stays
+    // whole).
+    std::size_t next = s.find(U' ', a + 1);
+    if (next == std::u32string::npos) break;
+    a += (next - a + step - 1) / step * step;
   }
-  return EncodeUtf8(s);
+  std::u32string out;
+  out.reserve(s.size() + breaks.size());
+  std::size_t from = 0;
+  for (std::size_t b : breaks) {
+    out.append(s, from, b - from);
+    out.push_back(U'\n');
+    from = b;
+  }
+  out.append(s, from, std::u32string::npos);
+  return EncodeUtf8(out);
 }
 
 std::string VerticalText(std::string_view text) {
