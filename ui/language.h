@@ -1,7 +1,7 @@
 // Which language the game's texts are in, chosen from the language the
-// device reports. The device settings call ChooseLanguage once when they
-// start and keep the result as their language and supported flag; the
-// texts (ui/loc.h) then load the file of that language.
+// device reports. The app chooses once at start and keeps the result as its
+// language and supported flag (a first launch in an unsupported language
+// skips the tutorial match); the texts (ui/loc.h) load that language's file.
 #pragma once
 
 #include <array>
