@@ -2,6 +2,7 @@
 
 #include "engine/backend.h"
 #include "startup/settings.h"
+#include "ui/language.h"
 
 namespace kv {
 
@@ -18,6 +19,13 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   // The device settings open the save store, back it up and save when the
   // app loses focus; the start-up sequence will carry them once it exists.
   engine_->GetScene().CreateNode("Settings").Add<Settings>(*saver_);
+
+  LanguageChoice choice = ChooseLanguage(device.SystemLanguage());
+  language_ = choice.language;
+  supportedLanguage_ = choice.supported;
+  loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return language_; });
+  loc_->SetReportMissingKeys(engine_->Development());
+  loc_->LoadResource();
 }
 
 GameApp::~GameApp() {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/engine.h"
 #include "platform/device.h"
 #include "storage/saver.h"
+#include "ui/loc.h"
 
 namespace kv {
 
@@ -31,6 +33,12 @@ class GameApp {
   Engine& GetEngine() { return *engine_; }
   Device& GetDevice() { return device_; }
   Saver& GetSaver() { return *saver_; }
+  // The texts in the player's language, loaded when the app starts.
+  Loc& GetLoc() { return *loc_; }
+  // The language the texts are in, chosen from the device's language.
+  const std::string& Language() const { return language_; }
+  // Whether the device's language is one the game has texts for.
+  bool SupportedLanguage() const { return supportedLanguage_; }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -41,6 +49,9 @@ class GameApp {
   Device& device_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Saver> saver_;
+  std::string language_;
+  bool supportedLanguage_ = false;
+  std::unique_ptr<Loc> loc_;
 };
 
 }  // namespace kv
