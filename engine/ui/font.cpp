@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -22,6 +21,15 @@ struct Face {
 };
 
 std::uint64_t GlyphKey(char32_t c, int size) { return (static_cast<std::uint64_t>(size) << 32) | c; }
+
+// White everywhere, alpha 0: glyphs write only their coverage.
+std::shared_ptr<kv::Image> BlankPage() {
+  auto page = std::make_shared<kv::Image>();
+  page->width = page->height = FontLibrary::kPageSize;
+  page->rgba.assign(static_cast<std::size_t>(FontLibrary::kPageSize) * FontLibrary::kPageSize * 4, 255);
+  for (std::size_t i = 3; i < page->rgba.size(); i += 4) page->rgba[i] = 0;
+  return page;
+}
 
 }  // namespace
 
@@ -71,7 +79,7 @@ struct FontLibrary::Impl {
       shelfHeight = 0;
     }
     if (pages.empty() || shelfY + h + 1 > kPageSize) {
-      pages.push_back(std::make_shared<kv::Image>(kPageSize, kPageSize, Color{1, 1, 1, 0}));
+      pages.push_back(BlankPage());
       shelfX = shelfY = shelfHeight = 0;
     }
     x = shelfX;
@@ -148,9 +156,14 @@ FontLibrary::FontLibrary(Log& log, std::vector<std::filesystem::path> faces) : i
   }
   impl_->ttfReady = true;
   for (auto& path : faces) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) bytes.clear();
+    std::vector<char> bytes;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in) {
+      auto size = static_cast<std::streamoff>(in.tellg());
+      bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+      in.seekg(0);
+      if (!in.read(bytes.data(), size)) bytes.clear();
+    }
     if (bytes.empty()) {
       log.Error("Couldn't read the font " + path.string());
       continue;

@@ -131,19 +131,31 @@ void Roots(const Node& node, Walker& walker) {
 
 }  // namespace
 
+namespace {
+Vec2 SizeInUnits(const UiPlacement& p) {
+  return {p.scale.x != 0 ? p.rect.width / p.scale.x : 0, p.scale.y != 0 ? p.rect.height / p.scale.y : 0};
+}
+}  // namespace
+
+Vec2 ChildSize(const UiPlacement& parent, const RectTransform* rect) {
+  Vec2 parentSize = SizeInUnits(parent);
+  if (!rect) return parentSize;
+  Vec2 amin = rect->AnchorMin(), amax = rect->AnchorMax(), delta = rect->SizeDelta();
+  return {(amax.x - amin.x) * parentSize.x + delta.x, (amax.y - amin.y) * parentSize.y + delta.y};
+}
+
 UiPlacement PlaceChild(const UiPlacement& parent, const RectTransform* rect, Vec2 localScale) {
   Vec2 s = parent.scale;
-  Vec2 parentSize{s.x != 0 ? parent.rect.width / s.x : 0, s.y != 0 ? parent.rect.height / s.y : 0};
-  Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, pos{}, delta{};
+  Vec2 parentSize = SizeInUnits(parent);
+  Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, pos{};
   if (rect) {
     amin = rect->AnchorMin();
     amax = rect->AnchorMax();
     pivot = rect->Pivot();
     pos = rect->AnchoredPosition();
-    delta = rect->SizeDelta();
   }
   // In the parent's canvas units, from its bottom-left corner.
-  Vec2 size{(amax.x - amin.x) * parentSize.x + delta.x, (amax.y - amin.y) * parentSize.y + delta.y};
+  Vec2 size = ChildSize(parent, rect);
   Vec2 anchorAtPivot{Lerp(amin.x, amax.x, pivot.x) * parentSize.x, Lerp(amin.y, amax.y, pivot.y) * parentSize.y};
   Vec2 pivotAt = anchorAtPivot + pos;
   Vec2 childScale{s.x * localScale.x, s.y * localScale.y};

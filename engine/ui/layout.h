@@ -65,6 +65,8 @@ std::optional<UiPlacement> Place(const Node& node, const ScreenInfo& screen);
 // A child's place from its parent's, its layout rectangle (null: fills the
 // parent) and its local scale.
 UiPlacement PlaceChild(const UiPlacement& parent, const RectTransform* rect, Vec2 localScale);
+// A child's size in canvas units, before its own scale.
+Vec2 ChildSize(const UiPlacement& parent, const RectTransform* rect);
 
 // What draws an element: images, texts, a caret.
 struct UiDrawContext {

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 
 namespace kv::ui {
@@ -28,12 +29,12 @@ PixelRect RectTransform::ScreenRect() const {
 }
 
 Vec2 RectTransform::Size() const {
-  auto place = GetNode().GetScene().GetEngine().GetUi().Place(GetNode());
-  if (!place) return sizeDelta_;
-  Vec3 s = GetNode().LocalScale();
-  float sx = place->scale.x, sy = place->scale.y;
-  // The place's scale includes this node's own scale; the size does not.
-  return {sx != 0 && s.x != 0 ? place->rect.width / sx : 0, sy != 0 && s.y != 0 ? place->rect.height / sy : 0};
+  const Node& node = GetNode();
+  const ScreenInfo& screen = node.GetScene().GetEngine().GetInput().Screen();
+  if (auto parent = node.Parent() ? Place(*node.Parent(), screen) : std::nullopt) return ChildSize(*parent, this);
+  // A root canvas: the screen in canvas units.
+  if (auto own = Place(node, screen)) return {own->rect.width / own->scale.x, own->rect.height / own->scale.y};
+  return sizeDelta_;
 }
 
 }  // namespace kv::ui

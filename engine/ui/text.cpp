@@ -75,6 +75,7 @@ TextLayout Text::Layout(FontLibrary& fonts, PixelRect rect, int pixelSize) const
       lastBreak = std::string::npos;
       continue;
     }
+    if (i > line.begin && breakBefore(i)) lastBreak = i;
     if (wrap && !IsSpace(c) && i > line.begin && line.width + advances[i] > rect.width + 0.5f) {
       std::size_t at = lastBreak != std::string::npos && lastBreak > line.begin ? lastBreak : i;
       Line done{line.begin, at, 0, false};
@@ -89,8 +90,6 @@ TextLayout Text::Layout(FontLibrary& fonts, PixelRect rect, int pixelSize) const
       for (std::size_t k = begin + 1; k <= i; ++k) {
         if (breakBefore(k)) lastBreak = k;
       }
-    } else if (i > line.begin && breakBefore(i)) {
-      lastBreak = i;
     }
     line.width += advances[i];
     line.end = i + 1;
