@@ -4,7 +4,9 @@
 // (CrossFadeColor); it draws in colour × tint, its alpha also times the
 // alpha of the canvas groups above it. "Takes pointers" decides whether the
 // graphic catches touches: on for buttons and fields, off for plain HUD art,
-// so a swipe over the score board still reaches the game.
+// so a swipe over the score board still reaches the game. Images take
+// pointers unless told not to; texts do not (a label's button catches the
+// touch, and a score or a timer never blocks a swipe).
 #pragma once
 
 #include <memory>
