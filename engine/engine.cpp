@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/backend.h"
+#include "engine/ui/ui_system.h"
 
 namespace kv {
 
@@ -23,7 +24,10 @@ Engine::Engine(EngineOptions options)
     if (ec) log_.Error("Couldn't create the data directory " + options_.dataDirectory.string());
   }
   preferences_ = std::make_unique<Preferences>(PreferencesFile(options_.dataDirectory), log_);
+  ui_ = std::make_unique<ui::UiSystem>(*this);
   scene_ = std::make_unique<Scene>(*this);
+  // First of the before-render hooks: later ones may draw over the UI.
+  AddBeforeRender([this] { ui_->Draw(uiDraw_); });
 }
 
 Engine::~Engine() {
@@ -46,6 +50,7 @@ void Engine::Advance(float frameTime) {
   clock_.BeginFrame(frameTime);
   if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);
   if (auto focused = input_.FocusChange()) scene_->SendFocus(*focused);
+  ui_->ProcessInput();
   scene_->RunStarts();
   scene_->RunUpdates();
   sequencer_.ResumeAll();

@@ -4,7 +4,8 @@
 //
 // One frame (RunFrame):
 //   1. input capture (the backend fills Input, reports the frame time)
-//   2. the clock advances; pause and focus changes reach the behaviours
+//   2. the clock advances; pause and focus changes reach the behaviours;
+//      the UI takes the touches and typing (clicks fire here)
 //   3. OnStart of behaviours that have not started, then every OnUpdate
 //   4. timed sequences resume
 //   5. whole fixed physics steps: OnFixedUpdate, then the physics world
@@ -34,6 +35,9 @@
 namespace kv {
 
 class Backend;
+namespace ui {
+class UiSystem;
+}
 
 struct EngineOptions {
   std::uint64_t seed = 1;
@@ -80,6 +84,8 @@ class Engine {
   void AddBeforeRender(std::function<void()> hook) { beforeRender_.push_back(std::move(hook)); }
   // The screen-space UI of this frame, drawn over the 3D scene.
   UiDrawList& GetUiDrawList() { return uiDraw_; }
+  // The UI toolkit's event system and drawing (engine/ui.h).
+  ui::UiSystem& GetUi() { return *ui_; }
 
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
@@ -96,6 +102,8 @@ class Engine {
   Resources resources_;
   EventStream events_;
   std::unique_ptr<Preferences> preferences_;
+  // Declared before the scene: it outlives the UI components.
+  std::unique_ptr<ui::UiSystem> ui_;
   // Declared before the scene: behaviours stop their sequences as the scene
   // deletes them.
   Sequencer sequencer_;

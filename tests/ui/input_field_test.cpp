@@ -1,0 +1,151 @@
+// Input fields: focus by touch, typing and editing keys, the character limit
+// and the filter, value-changed and edit-ended.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/ui/ui_fixture.h"
+
+namespace kv::test {
+namespace {
+
+constexpr Vec2 kOnField{480, 270};
+constexpr Vec2 kElsewhere{50, 50};
+
+struct FieldFixture : UiFixture {
+  FieldFixture() {
+    Node& canvas = MakeCanvas("UI");
+    Node& box = MakeBox("LoginBox", canvas, {0.5f, 0.5f}, {300, 50});
+    field = &box.Add<ui::InputField>();
+    Node& text = GetScene().CreateNode("LoginText", &box);
+    text.Add<ui::RectTransform>().Stretch(5);
+    text.Add<ui::Text>().SetFontSize(24);
+    field->SetTextComponent(&text);
+    field->ValueChanged().AddListener([this](const std::string& s) { changes.push_back(s); });
+    field->EditEnded().AddListener([this](const std::string& s) { ended.push_back(s); });
+    Frame();
+  }
+  void Type(const std::string& s) {
+    backend.TypeText(s);
+    Frame();
+  }
+  void Key(int key) {
+    backend.PressKey(key);
+    Frame();
+  }
+  std::string Shown() { return GetScene().Find("LoginText")->Get<ui::Text>()->Content(); }
+
+  ui::InputField* field = nullptr;
+  std::vector<std::string> changes;
+  std::vector<std::string> ended;
+};
+
+TEST(InputFieldTest, ATouchFocusesItAndTypingAndKeysEditAtTheCaret) {
+  FieldFixture f;
+  f.Type("ignored");  // not focused yet
+  EXPECT_EQ(f.field->GetText(), "");
+  f.Tap(kOnField);
+  ASSERT_TRUE(f.field->IsFocused());
+  EXPECT_TRUE(f.Ui().TextEntryActive());
+  f.Type("Helo");
+  f.Key(kKeyLeft);
+  f.Type("l");
+  EXPECT_EQ(f.field->GetText(), "Hello");
+  EXPECT_EQ(f.Shown(), "Hello");
+  f.Key(kKeyHome);
+  f.Key(kKeyDelete);
+  f.Key(kKeyEnd);
+  f.Key(kKeyBackspace);
+  EXPECT_EQ(f.field->GetText(), "ell");
+  // What one frame typed is one change.
+  EXPECT_EQ(f.changes, (std::vector<std::string>{"Helo", "Hello", "ello", "ell"}));
+  f.Type("o w");
+  EXPECT_EQ(f.changes.back(), "ello w");
+  // The caret is drawn while focused: the last quad, a thin bar.
+  const auto& quads = f.engine.GetUiDrawList().quads;
+  ASSERT_FALSE(quads.empty());
+  EXPECT_EQ(quads.back().image, nullptr);
+  EXPECT_LT(quads.back().rect.width, 4);
+  EXPECT_TRUE(f.ended.empty());
+
+  f.Key(kKeyReturn);
+  EXPECT_FALSE(f.field->IsFocused());
+  EXPECT_EQ(f.ended, (std::vector<std::string>{"ello w"}));
+  // Focus again, and a touch elsewhere ends the edit too.
+  f.Tap(kOnField);
+  f.Tap(kElsewhere);
+  EXPECT_EQ(f.ended.size(), 2u);
+  EXPECT_FALSE(f.Ui().TextEntryActive());
+}
+
+TEST(InputFieldTest, TheLimitAndTheFilterHoldForTypedAndSetText) {
+  FieldFixture f;
+  f.field->SetCharacterLimit(6);
+  // Letters and digits only, as a friend code wants.
+  f.field->SetFilter([](const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(c);
+    }
+    return out;
+  });
+  f.Tap(kOnField);
+  f.Type("ab-12!");
+  EXPECT_EQ(f.field->GetText(), "ab12");
+  f.Type("cdefg");  // two more fit
+  EXPECT_EQ(f.field->GetText(), "ab12cd");
+  f.Key(kKeyHome);
+  f.Type("X");  // full: refused, nothing pushed off the end
+  EXPECT_EQ(f.field->GetText(), "ab12cd");
+  f.field->SetText("9 8 7 6 5 4 3");
+  EXPECT_EQ(f.field->GetText(), "987654");
+  EXPECT_EQ(f.Shown(), "987654");
+
+  // The limit counts characters, not bytes, and never splits one.
+  f.field->SetFilter(nullptr);
+  f.field->SetCharacterLimit(3);
+  f.field->SetText("踢球对决");
+  EXPECT_EQ(f.field->GetText(), "踢球对");
+  f.field->SetText("a\nb\tc");
+  EXPECT_EQ(f.field->GetText(), "abc");  // one line
+  f.field->SetText(std::string("\xE8\xB8") + "x");  // a cut character
+  EXPECT_EQ(f.field->GetText(), "\xEF\xBF\xBDx");
+}
+
+TEST(InputFieldTest, AListenerThatSetsTheTextAgainSettles) {
+  FieldFixture f;
+  // A value-changed listener that cleans the text, as a name dialog does.
+  f.field->ValueChanged().AddListener([&](const std::string& s) {
+    std::string upper;
+    for (char c : s) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    f.field->SetText(upper);
+  });
+  f.field->SetText("abc");
+  EXPECT_EQ(f.field->GetText(), "ABC");
+  // One that never settles is stopped, with an error line.
+  f.engine.GetLog().SetCapture(true);
+  f.engine.GetLog().SetQuiet(true);
+  f.field->ValueChanged().AddListener([&](const std::string& s) { f.field->SetText(s + "!"); });
+  f.field->SetCharacterLimit(0);
+  f.field->SetText("x");
+  EXPECT_TRUE(f.engine.GetLog().Contains("keep changing", LogLevel::Error));
+}
+
+TEST(InputFieldTest, APlaceholderShowsWhileEmptyAndNotWhenNotInteractable) {
+  FieldFixture f;
+  Node& hint = f.GetScene().CreateNode("Hint", f.GetScene().Find("LoginBox"));
+  hint.Add<ui::RectTransform>().Stretch(5);
+  hint.Add<ui::Text>().SetContent("Your name");
+  f.field->SetPlaceholder(&hint);
+  EXPECT_TRUE(hint.Get<ui::Text>()->Enabled());
+  f.field->SetText("Ann");
+  EXPECT_FALSE(hint.Get<ui::Text>()->Enabled());
+  f.field->SetInteractable(false);
+  f.Tap(kOnField);
+  EXPECT_FALSE(f.field->IsFocused());
+}
+
+}  // namespace
+}  // namespace kv::test
