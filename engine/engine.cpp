@@ -23,6 +23,7 @@ Engine::Engine(EngineOptions options)
     if (ec) log_.Error("Couldn't create the data directory " + options_.dataDirectory.string());
   }
   preferences_ = std::make_unique<Preferences>(PreferencesFile(options_.dataDirectory), log_);
+  DefineGameSounds(audioLibrary_);
   scene_ = std::make_unique<Scene>(*this);
 }
 
@@ -44,6 +45,7 @@ void Engine::Tick(float frameTime) { Advance(frameTime); }
 
 void Engine::Advance(float frameTime) {
   clock_.BeginFrame(frameTime);
+  audioMixer_.Advance(clock_.DeltaTime());
   if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);
   if (auto focused = input_.FocusChange()) scene_->SendFocus(*focused);
   scene_->RunStarts();
