@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
   }
   preferences_ = std::make_unique<Preferences>(PreferencesFile(options_.dataDirectory), log_);
   ui_ = std::make_unique<ui::UiSystem>(*this);
+  DefineGameSounds(audioLibrary_);
   scene_ = std::make_unique<Scene>(*this);
   // First of the before-render hooks: later ones may draw over the UI.
   AddBeforeRender([this] { ui_->Draw(uiDraw_); });
@@ -48,6 +49,7 @@ void Engine::Tick(float frameTime) { Advance(frameTime); }
 
 void Engine::Advance(float frameTime) {
   clock_.BeginFrame(frameTime);
+  audioMixer_.Advance(clock_.DeltaTime());
   if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);
   if (auto focused = input_.FocusChange()) scene_->SendFocus(*focused);
   ui_->ProcessInput();

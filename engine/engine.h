@@ -4,8 +4,8 @@
 //
 // One frame (RunFrame):
 //   1. input capture (the backend fills Input, reports the frame time)
-//   2. the clock advances; pause and focus changes reach the behaviours;
-//      the UI takes the touches and typing (clicks fire here)
+//   2. the clock and the sound mixer advance; pause and focus changes reach
+//      the behaviours; the UI takes the touches and typing (clicks fire here)
 //   3. OnStart of behaviours that have not started, then every OnUpdate
 //   4. timed sequences resume
 //   5. whole fixed physics steps: OnFixedUpdate, then the physics world
@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/events.h"
 #include "engine/input.h"
@@ -65,6 +66,11 @@ class Engine {
   const Resources& GetResources() const { return resources_; }
   Preferences& GetPreferences() { return *preferences_; }
   EventStream& GetEvents() { return events_; }
+  // The mixer advances by the frame time each frame; no device is opened
+  // here (platform/desktop attaches one). The library holds the game's
+  // synthesised sounds, each made on first use or by MakeAll.
+  AudioMixer& GetAudioMixer() { return audioMixer_; }
+  AudioLibrary& GetAudioLibrary() { return audioLibrary_; }
 
   bool Development() const { return options_.development; }
   void SetDevelopment(bool on) { options_.development = on; }
@@ -104,6 +110,10 @@ class Engine {
   std::unique_ptr<Preferences> preferences_;
   // Declared before the scene: it outlives the UI components.
   std::unique_ptr<ui::UiSystem> ui_;
+  // Before the scene: sound sources stop their voices as the scene deletes
+  // them.
+  AudioLibrary audioLibrary_;
+  AudioMixer audioMixer_;
   // Declared before the scene: behaviours stop their sequences as the scene
   // deletes them.
   Sequencer sequencer_;

@@ -17,6 +17,8 @@ packages=(
   # run-time and test services
   postgresql fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool imagemagick wrk
+  # listening to and inspecting the synthesised sounds (kickvale-sounds)
+  sox
 )
 
 missing=()
