@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/backend.h"
+#include "engine/physics/scene_physics.h"
 
 namespace kv {
 
@@ -16,7 +17,8 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
       resources_(options_.assetsDirectory),
-      sequencer_(clock_, log_) {
+      sequencer_(clock_, log_),
+      physics_(std::make_unique<ScenePhysics>(log_)) {
   if (!options_.dataDirectory.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDirectory, ec);
@@ -42,6 +44,8 @@ void Engine::RunFrame(Backend& backend) {
 
 void Engine::Tick(float frameTime) { Advance(frameTime); }
 
+PhysicsWorld& Engine::GetPhysics() { return physics_->World(); }
+
 void Engine::Advance(float frameTime) {
   clock_.BeginFrame(frameTime);
   if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);
@@ -51,6 +55,7 @@ void Engine::Advance(float frameTime) {
   sequencer_.ResumeAll();
   while (clock_.NextFixedStep()) {
     scene_->RunFixedUpdates();
+    physics_->Step(clock_.FixedDeltaTime());
     if (physicsStep_) physicsStep_(clock_.FixedDeltaTime());
   }
   scene_->RunLateUpdates();
