@@ -26,12 +26,16 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return language_; });
   loc_->SetReportMissingKeys(engine_->Development());
   loc_->LoadResource();
+
+  match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device, [this] { return language_; },
+                                        supportedLanguage_, options.match);
 }
 
 GameApp::~GameApp() {
   // Behaviours may still use the store as they go; the store then goes
   // before the engine it uses.
   engine_->GetScene().Clear();
+  match_.reset();
   saver_.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "match/match_scene.h"
 #include "platform/device.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
@@ -21,6 +22,8 @@ struct GameAppOptions {
   std::uint64_t seed = 1;
   bool development = false;
   std::filesystem::path assetsDirectory;
+  // The game scene's match: the play entry, event lines and a bot.
+  MatchSceneOptions match;
 };
 
 class GameApp {
@@ -39,6 +42,8 @@ class GameApp {
   const std::string& Language() const { return language_; }
   // Whether the device's language is one the game has texts for.
   bool SupportedLanguage() const { return supportedLanguage_; }
+  // The game scene: the menus and the match controller on the camera.
+  MatchScene& GetMatch() { return *match_; }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -52,6 +57,7 @@ class GameApp {
   std::string language_;
   bool supportedLanguage_ = false;
   std::unique_ptr<Loc> loc_;
+  std::unique_ptr<MatchScene> match_;
 };
 
 }  // namespace kv

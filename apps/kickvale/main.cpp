@@ -32,6 +32,10 @@ struct Flags {
   bool development = false;
   std::string language = "English";
   std::string assets;
+  std::optional<int> play;
+  std::optional<int> matches;
+  std::optional<float> bot;
+  bool events = false;
 };
 
 std::uint64_t SeedFromClock() {
@@ -49,6 +53,10 @@ int RunHeadless(const Flags& flags) {
   appOptions.seed = flags.seed ? static_cast<std::uint64_t>(*flags.seed) : SeedFromClock();
   appOptions.development = flags.development;
   appOptions.assetsDirectory = flags.assets.empty() ? kv::DefaultAssetsDirectory() : std::filesystem::path(flags.assets);
+  if (flags.play) appOptions.match.play = kv::PlayRequest{*flags.play, flags.matches};
+  appOptions.match.events = flags.events;
+  appOptions.match.botSkill = flags.bot;
+  appOptions.match.touches = &backend;
   kv::GameApp app(backend, backend, appOptions);
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
@@ -75,6 +83,12 @@ int main(int argc, char** argv) {
   cli.add_flag("--development", flags.development, "Development build: more logging, stricter checks");
   cli.add_option("--language", flags.language, "The system language the device reports")->capture_default_str();
   cli.add_option("--assets", flags.assets, "The folder of read-only resources");
+  cli.add_option("--play", flags.play, "Start a match of this mode at once (-1 season match, -2 solo match)")
+      ->check(CLI::IsMember({-1, -2}));
+  cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")->check(CLI::PositiveNumber);
+  cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
+      ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
   CLI11_PARSE(cli, argc, argv);
   if (saveCommand.Chosen()) return saveCommand.Run();

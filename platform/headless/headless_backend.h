@@ -17,6 +17,7 @@
 #include "engine/backend.h"
 #include "engine/input.h"
 #include "platform/device.h"
+#include "platform/touch_script.h"
 
 namespace kv {
 
@@ -28,7 +29,7 @@ struct HeadlessOptions {
   std::filesystem::path dataDirectory;
 };
 
-class HeadlessBackend final : public Backend, public Device {
+class HeadlessBackend final : public Backend, public Device, public TouchScript {
  public:
   explicit HeadlessBackend(HeadlessOptions options = {});
   ~HeadlessBackend() override;
@@ -39,9 +40,9 @@ class HeadlessBackend final : public Backend, public Device {
   float BeginFrame(Input& input) override;
 
   // Scripted input, taken by the coming frames.
-  void TouchBegan(int fingerId, Vec2 position);
-  void TouchMoved(int fingerId, Vec2 position);
-  void TouchEnded(int fingerId, Vec2 position);
+  void TouchBegan(int fingerId, Vec2 position) override;
+  void TouchMoved(int fingerId, Vec2 position) override;
+  void TouchEnded(int fingerId, Vec2 position) override;
   void TouchCanceled(int fingerId);
   void PressBack() { back_ = true; }
   void PressKey(int key) { keys_.push_back(key); }
@@ -49,7 +50,7 @@ class HeadlessBackend final : public Backend, public Device {
   void SetPaused(bool paused) { pauseChange_ = paused; }
   void SetFocused(bool focused) { focusChange_ = focused; }
   // Whether a finger is down or has events still queued.
-  bool FingerBusy(int fingerId) const;
+  bool FingerBusy(int fingerId) const override;
   // The lowest finger id that is neither down nor queued.
   int FreeFinger() const;
 

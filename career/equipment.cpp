@@ -1,0 +1,113 @@
+#include "career/equipment.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/text.h"
+#include "storage/saver.h"
+
+namespace kv {
+
+namespace {
+
+// Power, accuracy, wind resistance of balls 0..10.
+constexpr std::array<std::array<float, 3>, 11> kBallStats = {{
+    {0.01f, 0.01f, 0.01f},
+    {0.24f, 0.25f, 0.30f},
+    {0.34f, 0.24f, 0.31f},
+    {0.22f, 0.32f, 0.32f},
+    {0.54f, 0.51f, 0.46f},
+    {0.52f, 0.55f, 0.59f},
+    {0.61f, 0.60f, 0.57f},
+    {0.78f, 0.72f, 0.70f},
+    {0.79f, 0.71f, 0.74f},
+    {0.78f, 0.75f, 0.76f},
+    {0.99f, 0.96f, 0.97f},
+}};
+
+// The panels' colours of each ball, drawn as two-tone stripes.
+constexpr std::array<std::array<Color, 2>, 11> kBallColors = {{
+    {{{0.55f, 0.32f, 0.18f, 1}, {0.95f, 0.95f, 0.95f, 1}}},
+    {{{0.85f, 0.15f, 0.12f, 1}, {0.98f, 0.98f, 0.98f, 1}}},
+    {{{0.12f, 0.35f, 0.85f, 1}, {0.98f, 0.98f, 0.98f, 1}}},
+    {{{0.15f, 0.65f, 0.25f, 1}, {0.98f, 0.98f, 0.98f, 1}}},
+    {{{0.95f, 0.75f, 0.10f, 1}, {0.10f, 0.10f, 0.10f, 1}}},
+    {{{0.55f, 0.20f, 0.70f, 1}, {0.95f, 0.85f, 0.30f, 1}}},
+    {{{0.05f, 0.60f, 0.65f, 1}, {0.95f, 0.95f, 0.95f, 1}}},
+    {{{0.90f, 0.45f, 0.10f, 1}, {0.10f, 0.10f, 0.20f, 1}}},
+    {{{0.20f, 0.20f, 0.22f, 1}, {0.85f, 0.10f, 0.10f, 1}}},
+    {{{0.75f, 0.75f, 0.80f, 1}, {0.15f, 0.25f, 0.55f, 1}}},
+    {{{0.70f, 0.90f, 1.00f, 1}, {1.00f, 1.00f, 1.00f, 1}}},
+}};
+
+ImageRef StripedBall(Color a, Color b) {
+  auto image = std::make_shared<Image>(32, 16, a);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      // Two bands round the ball and laces along the top.
+      bool band = (y >= 3 && y < 5) || (y >= 11 && y < 13);
+      bool lace = y >= 6 && y < 10 && x >= 12 && x < 20 && x % 2 == 0;
+      if (band || lace) image->SetPixel(x, y, b);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+std::vector<EquipmentData> MakeEquipment() {
+  EquipmentData ball;
+  ball.Kind = "Ball";
+  ball.StatNames = {"Power", "Accuracy", "Wind"};
+  ball.UpgradeCategories.resize(ball.StatNames.size());
+  ball.Items.resize(kBallStats.size());
+  for (std::size_t i = 0; i < kBallStats.size(); ++i) {
+    EquipmentItem& item = ball.Items[i];
+    item.Name = i == kDiamondItem ? "DIAMOND" : "Ball " + FormatInt(static_cast<long long>(i) + 1);
+    item.BaseStats.assign(ball.UpgradeCategories.size(), 0.0f);
+    for (std::size_t s = 0; s < item.BaseStats.size() && s < 3; ++s) item.BaseStats[s] = kBallStats[i][s];
+    item.Texture = {StripedBall(kBallColors[i][0], kBallColors[i][1])};
+  }
+  return {ball};
+}
+
+ImageRef DiamondBallTexture() {
+  auto image = std::make_shared<Image>(32, 16, Color{0.75f, 0.92f, 1, 1});
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      // Facets: a diagonal lattice of light and shade.
+      int d = (x + y) % 8, e = (x - y + 64) % 8;
+      if (d == 0 || e == 0) image->SetPixel(x, y, {1, 1, 1, 1});
+      else if ((x / 4 + y / 4) % 2 == 0) image->SetPixel(x, y, {0.55f, 0.80f, 0.95f, 1});
+    }
+  }
+  return image;
+}
+
+float EquipmentStatsCalculate(const std::vector<EquipmentData>& equipment, int kind, int item, int tier, int stat) {
+  if (kind == kBallKind && item == kDiamondItem) return 1.0f;
+  if (kind < 0 || static_cast<std::size_t>(kind) >= equipment.size()) return 0;
+  const auto& items = equipment[static_cast<std::size_t>(kind)].Items;
+  if (item < 0 || static_cast<std::size_t>(item) >= items.size()) return 0;
+  const auto& stats = items[static_cast<std::size_t>(item)].BaseStats;
+  if (stat < 0 || static_cast<std::size_t>(stat) >= stats.size()) return 0;
+  return stats[static_cast<std::size_t>(stat)] + static_cast<float>(tier) * kTierStep;
+}
+
+KickerStats BallStats(const std::vector<EquipmentData>& equipment, int item, int tier) {
+  KickerStats s;
+  s.power = EquipmentStatsCalculate(equipment, kBallKind, item, tier, 0);
+  s.accuracy = EquipmentStatsCalculate(equipment, kBallKind, item, tier, 1);
+  s.resistance = 1 - 0.66f * EquipmentStatsCalculate(equipment, kBallKind, item, tier, 2);
+  return s;
+}
+
+int SavedItem(Saver& saver, int kind) { return saver.GetInt("CurrentEquipment" + FormatInt(kind)); }
+int SavedTier(Saver& saver, int kind) { return saver.GetInt("CurrentTier" + FormatInt(kind)); }
+
+void SaveEquipment(Saver& saver, int kind, int item, int tier) {
+  saver.Set("CurrentEquipment" + FormatInt(kind), item);
+  saver.Set("CurrentTier" + FormatInt(kind), tier);
+}
+
+}  // namespace kv

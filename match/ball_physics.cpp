@@ -1,0 +1,58 @@
+#include "match/ball_physics.h"
+
+#include "engine/scene.h"
+
+namespace kv {
+
+BodySettings BallPhysics::BallBody() {
+  BodySettings s;
+  s.mass = kMass;
+  s.drag = kDrag;
+  s.angularDrag = kAngularDrag;
+  s.useGravity = false;  // on its tee until kicked
+  s.continuous = true;
+  return s;
+}
+
+Shape BallPhysics::BallShape() {
+  Shape s;
+  s.type = Shape::Type::Sphere;
+  s.radius = kRadius;
+  s.bounciness = kBounciness;
+  s.friction = kFriction;
+  return s;
+}
+
+namespace {
+
+Node& AddPost(Scene& scene, Node& goal, const char* name, Vec3 at, float length, Axis axis) {
+  Node& post = scene.CreateNode(name, &goal);
+  post.SetPosition(at);
+  post.SetTag("Post");
+  auto& c = post.Add<CapsuleCollider>(BallPhysics::kPostRadius, length, axis);
+  c.SetBounciness(BallPhysics::kPostBounciness);
+  return post;
+}
+
+}  // namespace
+
+Node& AddGoalColliders(Scene& scene, Node* parent) {
+  using P = BallPhysics;
+  Node& ground = scene.CreateNode("Field", parent);
+  ground.SetPosition({0, P::kGroundY, 0});
+  ground.Add<PlaneCollider>().SetBounciness(P::kGroundBounciness);
+
+  Node& goal = scene.CreateNode("Goal", parent);
+  float uprightY = P::kCrossbarY + P::kUprightHeight / 2;
+  AddPost(scene, goal, "UprightLeft", {-P::kUprightX, uprightY, P::kGoalZ}, P::kUprightHeight, Axis::Y);
+  AddPost(scene, goal, "UprightRight", {P::kUprightX, uprightY, P::kGoalZ}, P::kUprightHeight, Axis::Y);
+  AddPost(scene, goal, "Crossbar", {0, P::kCrossbarY, P::kGoalZ}, 2 * P::kUprightX, Axis::X);
+  // The gooseneck: from the crossbar's middle back to the base post.
+  float neck = P::kBasePostZ - P::kGoalZ;
+  AddPost(scene, goal, "Gooseneck", {0, P::kCrossbarY, P::kGoalZ + neck / 2}, neck + P::kPostRadius * 2, Axis::Z);
+  float baseHeight = P::kCrossbarY - P::kGroundY;
+  AddPost(scene, goal, "BasePost", {0, P::kGroundY + baseHeight / 2, P::kBasePostZ}, baseHeight, Axis::Y);
+  return goal;
+}
+
+}  // namespace kv

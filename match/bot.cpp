@@ -1,0 +1,179 @@
+#include "match/bot.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
+#include "match/game.h"
+#include "match/meter.h"
+#include "match/menu_link.h"
+#include "match/result.h"
+#include "match/wind.h"
+#include "online/tuning.h"
+#include "platform/touch_script.h"
+
+namespace kv {
+
+namespace {
+
+constexpr float kReferenceDpi = 163;
+constexpr float kSwipePoints = 100;
+// The longest flight the prediction follows: the judging gives up at 3 s.
+constexpr int kMaxSteps = 160;
+
+}  // namespace
+
+bool Bot::InPlay() const {
+  const MenuState& m = game_.Menus();
+  return m.GameMode != 0 && m.GameMode != -9 && !m.GameEnded && !game_.HoldAction;
+}
+
+float Bot::Gaussian() {
+  RandomStream& r = GetRandom().Bot();
+  float u1 = std::max(r.Value(), 1e-6f), u2 = r.Value();
+  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi_v<float> * u2);
+}
+
+void Bot::OnLateUpdate() {
+  double now = Time();
+  if (!InPlay()) {
+    if (fingerDown_ && !touches_.FingerBusy(finger_)) fingerDown_ = false;
+    if (fingerDown_ && phase_ == Phase::Holding) {
+      touches_.TouchEnded(finger_, start_);
+      fingerDown_ = false;
+    }
+    phase_ = Phase::Waiting;
+    return;
+  }
+  switch (phase_) {
+    case Phase::Waiting:
+      if (!game_.Kicked && !touches_.FingerBusy(finger_)) {
+        // A person takes a moment to see the ball back and reach for it.
+        RandomStream& r = GetRandom().Bot();
+        reactAt_ = now + 0.2 + 0.15 * r.Value() + 0.6 * (1 - skill_) * r.Value();
+        phase_ = Phase::Reacting;
+      }
+      break;
+    case Phase::Reacting:
+      if (now >= reactAt_ && !game_.Kicked) PlanKick();
+      break;
+    case Phase::Holding: {
+      // Watching the meter like a person: the flick queued now kicks two
+      // frames on, with the fill one step further on.
+      if (!game_.MidSwipe) break;  // the game has not seen the finger yet
+      float meter = game_.MeterPower;
+      float step = Meter::kSpeed * DeltaTime();
+      // The first frame seen is the meter's first rise from empty.
+      bool rising = !watching_ || (meter >= lastMeter_ && meter < 1);
+      watching_ = true;
+      lastMeter_ = meter;
+      if (!triggered_) {
+        int early = std::max(-offset_, 0);
+        bool peakNext = rising && meter + step * static_cast<float>(1 + early) >= 1 - 1e-4f;
+        bool pastPeak = !rising;
+        triggered_ = peakNext || pastPeak;
+      }
+      if (!triggered_) break;
+      if (lateFrames_ < std::max(offset_, 0)) {
+        ++lateFrames_;
+        break;
+      }
+      Flick();
+      break;
+    }
+    case Phase::Swiping:
+      if (!touches_.FingerBusy(finger_)) {
+        fingerDown_ = false;
+        phase_ = Phase::Waiting;
+      }
+      break;
+  }
+}
+
+void Bot::PlanKick() {
+  const ScreenInfo& screen = GetEngine().GetInput().Screen();
+  RandomStream& r = GetRandom().Bot();
+  start_ = {static_cast<float>(screen.width) * (0.45f + 0.1f * r.Value()),
+            static_cast<float>(screen.height) * (0.2f + 0.1f * r.Value())};
+
+  // Aim: lean into the wind as the prediction says, with a person's misreading
+  // of the wind and an unsteady hand.
+  float clumsy = 1 - skill_;
+  float forward = ForwardPower(1, game_.PowerYou, game_.BoostActive[1]);
+  float windScale = 1 + 0.35f * clumsy * Gaussian();
+  sideways_ = PredictAim(forward, windScale) + 30 * clumsy * Gaussian();
+  // Timing: how many frames off the meter's peak the flick comes.
+  offset_ = static_cast<int>(std::lround(4 * clumsy * Gaussian()));
+  lateFrames_ = 0;
+  lastMeter_ = 0;
+  triggered_ = false;
+  watching_ = false;
+
+  touches_.TouchBegan(finger_, start_);
+  fingerDown_ = true;
+  ++kicksStarted_;
+  phase_ = Phase::Holding;
+}
+
+void Bot::Flick() {
+  const ScreenInfo& screen = GetEngine().GetInput().Screen();
+  float u = screen.dpi / kReferenceDpi;
+  float threshold = kSwipePoints * u;
+  // The swipe value is the sideways offset in points, doubled.
+  float dx = sideways_ * u / 2;
+  touches_.TouchMoved(finger_, {start_.x + dx * 0.5f, start_.y + threshold * 0.6f});
+  touches_.TouchMoved(finger_, {start_.x + dx, start_.y + threshold * 1.3f});
+  touches_.TouchEnded(finger_, {start_.x + dx, start_.y + threshold * 1.5f});
+  phase_ = Phase::Swiping;
+}
+
+Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const {
+  Engine& engine = GetEngine();
+  Node* ball = game_.Ball.Get();
+  if (!ball) return {};
+  PhysicsWorld world(engine.GetPhysics().Settings());
+  // The goal and the field as the scene has them.
+  Scene& scene = engine.GetScene();
+  std::function<void(Node&)> copySolids = [&](Node& n) {
+    if (n.Tag() == "Post" || n.Name() == "Field") world.CreateBody(DescribeBody(n));
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) copySolids(n.Child(i));
+  };
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) copySolids(scene.Root(i));
+
+  BodyDesc desc = DescribeBody(*ball);
+  if (desc.rigidBody) desc.rigidBody->useGravity = true;
+  BodyId body = world.CreateBody(desc);
+  LaunchState launch = LaunchOf(HeadingKick(forward, sideways, game_.CameraYaw()));
+  world.SetVelocity(body, launch.velocity);
+  world.SetAngularVelocity(body, launch.spin);
+
+  float resistance = game_.Menus().GameMode == -2 ? 0.5f : game_.YourResistance;
+  float tune = game_.Links().tunes.Contains("TuneWind") ? game_.Links().tunes.Tune("TuneWind") : 0;
+  Vec2 wind = game_.BoostActive[0] ? Vec2{} : game_.WindVector * windScale;
+  float dt = engine.GetClock().FixedDeltaTime();
+  for (int i = 0; i < kMaxSteps; ++i) {
+    Vec3 p = world.Position(body);
+    if (p.z > GoalRule::kJudgeZ) return {p.x, p.y};
+    world.SetConstantForce(body, WindForce(p.y, wind, resistance, tune));
+    world.Step(dt);
+  }
+  Vec3 p = world.Position(body);
+  return {p.x, p.y};
+}
+
+float Bot::PredictAim(float forward, float windScale) const {
+  // The crossing moves almost linearly with the swipe: two flights and a
+  // secant, then one more to correct what the line missed.
+  float a = 0, b = 40;
+  float xa = PredictCrossing(forward, a, windScale).x;
+  float xb = PredictCrossing(forward, b, windScale).x;
+  if (std::abs(xb - xa) < 1e-4f) return 0;
+  float c = a - xa * (b - a) / (xb - xa);
+  float xc = PredictCrossing(forward, c, windScale).x;
+  if (std::abs(xc - xb) < 1e-4f) return c;
+  return c - xc * (c - b) / (xc - xb);
+}
+
+}  // namespace kv

@@ -1,0 +1,71 @@
+// A bot that plays a match like a person: through the platform's touch
+// input, never by calling the kick itself.
+//
+// For each kick it waits a moment after the ball is back on its tee, puts
+// a finger down, holds while the power meter fills, and flicks upwards
+// with a sideways offset just as the meter peaks. It chooses the offset by
+// predicting flights in a physics world of its own, built with the scene's
+// settings and the ball's and the goal's bodies copied from the scene, under
+// the wind it sees: it leans into the wind as far as the prediction says.
+//
+// Its skill (0..1) sets how human it is: the delay before each kick, how
+// far off the meter's peak it flicks, and how well it reads the wind and
+// holds its aim, all drawn from the bot's own random stream, so a bot never
+// changes the game's draws. At 1 it rarely misses from short range; what
+// it cannot take out is the ball's own aim error (its accuracy stat).
+#pragma once
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace kv {
+
+class Game;
+class TouchScript;
+
+class Bot : public Behaviour {
+ public:
+  Bot(Game& game, TouchScript& touches, float skill, int finger = 0)
+      : game_(game), touches_(touches), skill_(Clamp01(skill)), finger_(finger) {}
+
+  // After the frame's sequences and physics: the state the next frame's
+  // input will meet.
+  void OnLateUpdate() override;
+
+  // The sideways swipe value (the kick's Power.x) that the bot's own flight
+  // prediction says brings the ball to x = 0 at the goal line, for a kick
+  // of forward power `forward` from the ball where it stands now.
+  float PredictAim(float forward, float windScale = 1) const;
+  // Where a ball launched now with this swipe value crosses the goal line
+  // (x, y), by the bot's prediction.
+  Vec2 PredictCrossing(float forward, float sideways, float windScale = 1) const;
+
+  int KicksStarted() const { return kicksStarted_; }
+
+ private:
+  enum class Phase { Waiting, Reacting, Holding, Swiping };
+
+  bool InPlay() const;
+  float Gaussian();
+  void PlanKick();
+  void Flick();
+
+  Game& game_;
+  TouchScript& touches_;
+  float skill_;
+  int finger_;
+  Phase phase_ = Phase::Waiting;
+  double reactAt_ = 0;
+  Vec2 start_;
+  float sideways_ = 0;
+  // Frames past the meter's peak to flick at (negative: before it).
+  int offset_ = 0;
+  int lateFrames_ = 0;
+  bool triggered_ = false;
+  bool watching_ = false;
+  float lastMeter_ = 0;
+  bool fingerDown_ = false;
+  int kicksStarted_ = 0;
+};
+
+}  // namespace kv

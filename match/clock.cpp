@@ -1,0 +1,162 @@
+// The match clock: the countdown on the score board, the half-way mark,
+// the end of play, overtime, the notices, and quitting through the pause.
+#include "match/clock.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/text.h"
+#include "engine/ui.h"
+#include "match/game.h"
+#include "match/match_events.h"
+#include "match/menu_link.h"
+#include "match/seams.h"
+#include "ui/loc.h"
+
+namespace kv {
+
+int ClockSeconds(float remaining) { return static_cast<int>(std::fmod(remaining, 60.0f)); }
+
+std::string ClockText(int seconds) {
+  return (seconds < 10 ? ":0" : ":") + FormatInt(seconds);
+}
+
+int ClockColorIndex(float remaining) {
+  return remaining > 5 ? MatchClock::kNormalColor : MatchClock::kHurryColor;
+}
+
+}  // namespace kv
+
+// --- The Game's clock ------------------------------------------------------
+
+namespace kv {
+
+Sequence Game::RunTimer(float duration) {
+  MenuState& menus = Menus();
+  Duration = duration;
+  if (menus.IsSim) links_.seams.SimMatch();
+  menus.Record.StartClock(Time());
+  StartTime = Time();
+  for (;;) {
+    float remaining = static_cast<float>(Duration + StartTime - Time());
+    if (ui::Text* clock = TextOf("TimerFont")) {
+      Color c = links_.menus.PaletteColor(ClockColorIndex(remaining));
+      clock->SetColor(c);
+    }
+    int seconds = ClockSeconds(remaining);
+    if (remaining < MatchClock::kHalfWay && !IsHalfWay) {
+      IsHalfWay = true;
+      GetEngine().GetPreferences().SetString("HalfWayDone", "1");
+      GetEngine().GetPreferences().Save();
+    }
+    if (remaining < 0) {
+      // The end of play: no new kicks or spawns; the balls in flight finish.
+      menus.GameEnded = true;
+      SetShown("ScoreCenterMiddleMenu", false);
+      SetShown("ScoreWindArrow", false);
+      Start("ShowWaitPopup", ShowWaitPopup());
+      auto unusedBoost = [this](int k) { return !BoostUsed[static_cast<std::size_t>(k)] && !BoostUsedOpp[static_cast<std::size_t>(k)]; };
+      for (int k = 0; k < 3; ++k) {
+        if (unusedBoost(k)) SetShown("Boosts" + FormatInt(k), false);
+      }
+      float counter = 0;
+      while ((KickedOpp && !ResultInOpp) || (Kicked && !ResultIn)) {
+        if (IsLiveMatch() && counter > MatchClock::kAbandonAfter) {
+          // A ball that is never judged: the live match is abandoned.
+          LoadGame(0);
+          co_return;
+        }
+        counter += DeltaTime();
+        co_await NextFrame();
+      }
+      if (IsLiveMatch()) {
+        links_.seams.SendLive("ConfirmGameOver", "1");
+        while (!OppConfirmedGameOver) co_await NextFrame();
+      }
+      SetShown("WaitPopupMenu", false);
+      if (YourScore != OppScore) {
+        SetText("TimerFont", ":00");
+        GameOver();
+        co_return;
+      }
+      // A tie: ten more seconds, as often as it takes.
+      menus.GameEnded = false;
+      SetShown("ScoreCenterMiddleMenu", true);
+      SetShown("ScoreWindArrow", true);
+      for (int k = 0; k < 3; ++k) {
+        if (unusedBoost(k)) SetShown("Boosts" + FormatInt(k), true);
+      }
+      OppConfirmedGameOver = false;
+      SetShown("OvertimePopupMenu", true);
+      Start("FadeOvertime", FadeOvertime());
+      Duration += MatchClock::kOvertime;
+      Overtimes += 1;
+      links_.events.Overtime(Duration);
+      remaining = static_cast<float>(Duration + StartTime - Time());
+      seconds = ClockSeconds(remaining);
+    }
+    SetText("TimerFont", ClockText(seconds));
+    co_await NextFrame();
+  }
+}
+
+void Game::ConfirmGameOver() { OppConfirmedGameOver = true; }
+
+Sequence Game::ShowWaitPopup() {
+  SetShown("WaitPopupMenu", true);
+  float c = 0;
+  for (;;) {
+    Node* menu = Element("WaitPopupMenu");
+    if (!menu || !menu->ActiveSelf() || c >= 0.5f) co_return;
+    c += 4 * DeltaTime();
+    SetOpacity("WaitPopup", 2 * c);
+    co_await NextFrame();
+  }
+}
+
+Sequence Game::FadeOvertime() {
+  SetOpacity("OvertimePopup", 1);
+  if (KickSource) KickSource->PlayOneShot(GetEngine().GetAudioLibrary().Get("CrowdCheer"), 1);
+  co_await Seconds(1);
+  float o = 0.5f;
+  while (o > 0) {
+    o -= 0.5f * DeltaTime();
+    SetOpacity("OvertimePopup", 2 * o);
+    co_await NextFrame();
+  }
+  SetShown("OvertimePopupMenu", false);
+}
+
+// The quit popup's answer: quitting a season match loses it.
+void Game::PausedPopup(bool yes) {
+  if (!yes) return;
+  if (IsSeason) {
+    int week = links_.seams.Ssn_CurWeek();
+    links_.seams.Ssn_GameFinished(false);
+    if (!links_.seams.Ssn_InProgress() && week >= 16) {
+      links_.menus.Popup(links_.loc.L("S_Sorry"), week == 16 ? links_.loc.L("S_MissedPlayoffs") : links_.loc.L("S_Eliminated"));
+    }
+  }
+  LoadGame(0);
+}
+
+// The settlement starts here once it exists. Until then the end of a match
+// is this moment: the match line, and back to the menus.
+void Game::GameOver() {
+  links_.seams.GameOver();
+  MatchSummary s;
+  s.mode = Menus().GameMode;
+  s.seed = Menus().RandomSeed;
+  s.you = YourScore;
+  s.opp = OppScore;
+  s.kicks = KicksThisGame;
+  s.makes = MakesThisGame;
+  s.oppKicks = KicksThisGameOpp;
+  s.overtimes = Overtimes;
+  s.duration = static_cast<float>(Time() - StartTime);
+  links_.events.Match(s);
+  WonLastGame = YourScore > OppScore;
+  LoadGame(0);
+}
+
+}  // namespace kv

@@ -1,0 +1,261 @@
+// The match controller's start, its per-frame step, its message handlers
+// and the dispatch of button names to the game's screens.
+#include "match/game.h"
+
+#include <algorithm>
+
+#include "career/statistics.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "engine/ui.h"
+#include "match/match_events.h"
+#include "match/menu_link.h"
+#include "match/seams.h"
+#include "online/tuning.h"
+#include "platform/device.h"
+#include "storage/saver.h"
+#include "ui/loc.h"
+#include "ui/player_name.h"
+#include "ui/text_helpers.h"
+
+namespace kv {
+
+Game::Game(GameLinks links, std::optional<PlayRequest> play) : links_(std::move(links)), play_(play) {}
+
+MenuState& Game::Menus() const { return links_.menus.State(); }
+
+bool Game::IsLiveMatch() const { return Menus().GameMode > 0 && !Menus().IsSim; }
+
+void Game::OnAwake() {
+  On("ResetVariables", [this](const Message&) { ResetVariables(); });
+  On("SetupGame", [this](const Message& m) { Start("SetupGame", SetupGame(m.Int())); });
+  On("BeginGame", [this](const Message& m) { Start("BeginGame", BeginGame(m.Int())); });
+  On("LoadingGame", [this](const Message&) { SetShown("ScoreWindArrow", false); });
+  On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
+  On("ReceiveKickOpp", [this](const Message& m) { ReceiveKickOpp(m.Text()); });
+  On("OpponentScore", [this](const Message& m) { OpponentScore(m.Text()); });
+  On("SetFire", [this](const Message& m) { SetFire(m.Text()); });
+  On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
+  // The tuning layer asks each mechanism for its numbers (InitializeTune).
+  links_.tunes.TuneAdd("TuneWind", 0.7f);
+}
+
+// When the game scene starts (the match side; the menus have registered
+// their tree first, being earlier on the node).
+void Game::OnStart() {
+  BindScene();
+  Equipment = MakeEquipment();
+  links_.seams.PrizeTable();
+  Look.ambient = {0.25f, 0.25f, 0.25f, 1};
+  Look.fireworkHeights.assign(3, 0);
+  Look.fireworkColors.assign(3, {});
+
+  ResetCurrent();
+  if (Node* f = FlagL.Get()) f->SetEulerAngles({0, 0, 0});
+  if (Node* f = FlagR.Get()) f->SetEulerAngles({0, 0, 0});
+
+  links_.seams.AddCurrency(0);
+  links_.seams.AddXP(0);
+  links_.seams.TickerName(Menus().PlayerName);
+  if (MusicSource) MusicSource->SetVolume(kMenuVolume);
+
+  Saver& saver = links_.saver;
+  if (!saver.GetBoolean("SetInitialVibration")) {
+    saver.Set("SetInitialVibration", true);
+    saver.Set("VibrationAllowed", true);
+    saver.Save();
+  }
+  int firstLoad = 0;
+  if (!saver.GetBoolean("LaunchedBefore")) {
+    saver.Set("OnlineTeam", -1);
+    saver.Set("LaunchedBefore", true);
+    saver.Save();
+    for (int k = 0; k < 3; ++k) saver.Set("Boosts" + FormatInt(k), 2);
+    firstLoad = links_.supportedLanguage ? -9 : 0;
+  }
+  if (play_) {
+    StartFirstLoad();
+  } else {
+    LoadGame(firstLoad);
+  }
+}
+
+// The play entry's first load: the region and the name a match needs, then
+// the requested mode.
+void Game::StartFirstLoad() {
+  Saver& saver = links_.saver;
+  if (saver.GetInt("OnlineTeam") == -1) {
+    saver.Set("OnlineTeam", 0);
+    saver.Save();
+  }
+  if (Menus().PlayerName.empty()) {
+    std::string name = GeneratePlayerName(links_.loc, links_.language(), GetRandom().Stream("names"));
+    SetPlayerName(saver, name);
+    Menus().PlayerName = name;
+  }
+  LoadGame(play_->mode);
+}
+
+void Game::BindScene() {
+  Scene& scene = GetEngine().GetScene();
+  Camera = &GetNode();
+  Ball = scene.Find("Ball");
+  BallOpp = scene.Find("BallOpp");
+  TeeYou = scene.Find("TeeYou");
+  TeeOpp = scene.Find("TeeOpp");
+  Shadow = scene.Find("Shadow");
+  Shadow2 = scene.Find("Shadow2");
+  ShadowOpp = scene.Find("ShadowOpp");
+  ShadowOpp2 = scene.Find("ShadowOpp2");
+  YourFire = scene.Find("YourFire");
+  OppFire = scene.Find("OppFire");
+  FlagL = scene.Find("FlagL");
+  FlagR = scene.Find("FlagR");
+  RainPart = scene.Find("RainPart");
+  SnowPart = scene.Find("SnowPart");
+  Net = scene.Find("Net");
+  MainMenuBall = scene.Find("MainMenuBall");
+  EquipmentBall = scene.Find("EquipmentBall");
+  auto source = [&](const char* name) -> SoundSource* {
+    Node* n = GetNode().FindChild(name);
+    return n ? n->Get<SoundSource>() : nullptr;
+  };
+  KickSource = source("KickSource");
+  CrowdSource = source("CrowdSource");
+  MusicSource = source("MusicSource");
+}
+
+// The per-frame step.
+void Game::OnUpdate() {
+  links_.menus.CheckButtons();
+  float dt = DeltaTime();
+  if (Node* b = MainMenuBall.Get()) b->SetLocalRotation(b->LocalRotation() * Quat::AngleAxis(-10 * dt, Vec3::Forward()));
+  if (Node* b = EquipmentBall.Get()) b->SetRotation(Quat::AngleAxis(15 * dt, Vec3::Up()) * b->Rotation());
+  if (Menus().GameMode == 0) return;
+  FollowCamera();
+  if (Menus().GameMode != -9) HandleTouches();
+  PowerFading();
+  MoveShadows();
+  RefreshWindReadout();
+}
+
+// Game.ButtonWasPressed: the groups in this order, the first that matches
+// acts. The order matters where one prefix starts another ("PlayoffsPlay"
+// and "Play"). Groups whose screens are not built yet match and do nothing,
+// so a later screen slots into its place.
+void Game::ButtonWasPressed(const std::string& name) {
+  lastDispatched_.clear();
+  enum class Test { Prefix, Exact };
+  struct Group {
+    Test test;
+    std::string_view text;
+    std::function<void()> act;
+  };
+  const std::vector<Group> groups = {
+      {Test::Prefix, "Main", nullptr},
+      {Test::Prefix, "Boosts", [&] { links_.seams.Boosts(Trim(name)); }},
+      {Test::Prefix, "BoostList", nullptr},
+      {Test::Exact, "PlayoffsPlay", nullptr},
+      {Test::Prefix, "Play", nullptr},
+      {Test::Prefix, "ChooseOnline", nullptr},
+      {Test::Prefix, "Online", nullptr},
+      {Test::Prefix, "ChooseSeason", nullptr},
+      {Test::Prefix, "SeasonMatch", nullptr},
+      {Test::Prefix, "GameOver", nullptr},
+      {Test::Prefix, "VideoGold", nullptr},
+      {Test::Prefix, "Equipment", nullptr},
+      {Test::Prefix, "Ticker", nullptr},
+      {Test::Prefix, "Feature", nullptr},
+      {Test::Exact, "MoreBack", nullptr},
+      {Test::Prefix, "Profile", nullptr},
+      {Test::Prefix, "Store", nullptr},
+      {Test::Prefix, "Settings", nullptr},
+      {Test::Exact, "Pause",
+       [&] {
+         Loc& loc = links_.loc;
+         links_.menus.Popup2(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
+                             [this](bool yes) { PausedPopup(yes); });
+       }},
+  };
+  for (const Group& g : groups) {
+    bool match = g.test == Test::Exact ? name == g.text : Begins(g.text, name);
+    if (!match) continue;
+    lastDispatched_ = std::string(g.text);
+    if (g.act) g.act();
+    return;
+  }
+}
+
+// Menus.Score for the match's counters: "kicks" and "goals" in the save
+// store; the server board and the game services are mirrors still to come.
+void Game::CountStatistic(std::string_view id) {
+  ScoreMirror mirror;
+  mirror.post = [this](std::string_view board, int number, int value) {
+    links_.seams.PostScore(board, number, value);
+    links_.seams.ReportGameServicesScore(board, value);
+  };
+  Score(links_.saver, id, mirror);
+}
+
+// --- HUD helpers -----------------------------------------------------------
+
+Node* Game::Element(std::string_view name) const { return links_.menus.FindElement(name); }
+
+ui::Image* Game::ImageOf(std::string_view name) const {
+  Node* n = Element(name);
+  return n ? n->Get<ui::Image>() : nullptr;
+}
+
+ui::Text* Game::TextOf(std::string_view name) const {
+  Node* n = Element(name);
+  return n ? n->Get<ui::Text>() : nullptr;
+}
+
+void Game::SetText(std::string_view name, std::string text) {
+  if (ui::Text* t = TextOf(name)) t->SetContent(std::move(text));
+}
+
+void Game::SetOpacity(std::string_view name, float alpha) {
+  Node* n = Element(name);
+  if (!n) return;
+  if (auto* g = n->Get<ui::Graphic>()) {
+    Color c = g->GetColor();
+    c.a = alpha;
+    g->SetColor(c);
+  }
+}
+
+float Game::Opacity(std::string_view name) const {
+  Node* n = Element(name);
+  auto* g = n ? n->Get<ui::Graphic>() : nullptr;
+  return g ? g->GetColor().a : 0;
+}
+
+void Game::SetColorKeepAlpha(std::string_view name, Color c) {
+  Node* n = Element(name);
+  if (!n) return;
+  if (auto* g = n->Get<ui::Graphic>()) {
+    c.a = g->GetColor().a;
+    g->SetColor(c);
+  }
+}
+
+void Game::SetHeight(std::string_view name, float height) {
+  if (Node* n = Element(name)) {
+    Vec3 s = n->LocalScale();
+    n->SetLocalScale({s.x, height, s.z});
+  }
+}
+
+void Game::SetShown(std::string_view name, bool shown) {
+  if (shown) {
+    links_.menus.Sho(name);
+  } else {
+    links_.menus.Hid(name);
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,280 @@
+// The match controller: one per game scene, on the camera node ("Camera",
+// the address of every live-match message), beside the menu framework.
+//
+// It sets a match up in one of the modes, turns swipes into kicks, flies
+// and judges both balls, runs the wind and the clock, and hands the finished
+// match on. The class is split across files, one mechanism each:
+//
+//   game.cpp        scene start, the per-frame step, messages, button dispatch
+//   setup.cpp       LoadGame, ResetVariables, SetupGame, BeginGame, ReturnToMain
+//   swipe.cpp       touch handling: the swipe that kicks
+//   meter.cpp       HandleMeter, PowerFading, MeterBarMatch, the letterbox bars
+//   kick.cpp        Kick, KickOpp, spawning, the camera, read-out fades,
+//                   ball looks, shadows, LocationToYards
+//   wind.cpp        the wind cycle, gusts, rain, weather, Wobble, ApplyWind
+//   result.cpp      judging, scoring, the fire, fireworks
+//   net.cpp         ActivateNet and BallCollision (net and post contacts)
+//   clock.cpp       RunTimer, end of play, overtime, the notices, pause
+//
+// Modes (MenuState::GameMode): 0 menus; -1 season match; -2 solo match (no
+// opponent ball, camera centred, fixed accuracy and wind resistance); -9 the
+// first-launch tutorial (no opponent, no clock); 1..999 online. Negative
+// modes are single-player.
+//
+// Fields are public and named as the rest of the game refers to them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "career/equipment.h"
+#include "career/flags.h"
+#include "engine/behaviour.h"
+#include "engine/image.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "match/launch.h"
+#include "match/meter.h"
+#include "match/play_request.h"
+
+namespace kv {
+
+class Device;
+class Loc;
+class MatchEvents;
+class MatchSeams;
+class MenuLink;
+class Saver;
+class SoundSource;
+class TuneTable;
+struct MenuState;
+namespace ui {
+class Image;
+class Text;
+}
+
+// What the match controller works with besides its scene.
+struct GameLinks {
+  Saver& saver;
+  Loc& loc;
+  MenuLink& menus;
+  Device& device;
+  TuneTable& tunes;
+  MatchSeams& seams;
+  MatchEvents& events;
+  // Settings.Language and Settings.SupportedLanguage.
+  std::function<std::string()> language;
+  bool supportedLanguage = true;
+};
+
+// Values that only the match's look reads (materials, particles, trails):
+// kept here until the scene's renderer binds them.
+struct MatchLook {
+  float trailYou = 0, trailOpp = 0;  // trail lengths, seconds
+  Color particlesYou, particlesOpp;  // hit particles' colour
+  Vec3 particlesYouAt, particlesOppAt;
+  float shadowOpacityYou = 0, shadowOpacityOpp = 0;
+  bool wetField = false;
+  bool rainSky = false;
+  float rainDrops = 0, rainPool = 0, rainBounce = 0;  // emission per second
+  // The flag shader's parameters.
+  float windEdgeFlutter = 0, windEdgeFlutterFreqScale = 0;
+  Vec4 wind;
+  std::vector<float> fireworkHeights;
+  std::vector<Color> fireworkColors;
+  ImageRef ballTexture, ballOppTexture;
+  Color ambient{0.25f, 0.25f, 0.25f, 1};
+};
+
+class Game : public Behaviour {
+ public:
+  static constexpr float kFirstSpawn = 25.46f;
+  // 2.5 yards: the step back after each good kick.
+  static constexpr float kStepBack = 1.96625f;
+  static constexpr float kMenuVolume = 0.9f;
+  static constexpr float kAimZ = 48;
+
+  explicit Game(GameLinks links, std::optional<PlayRequest> play = std::nullopt);
+
+  void OnAwake() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+  // --- Entries ---------------------------------------------------------
+  // The one way into a match or the menus: starts Menus.LoadGame.
+  void LoadGame(int mode);
+  void ResetVariables();
+  void ReturnToMain();
+  void ButtonWasPressed(const std::string& name);
+  void Kick(Vec2 power);
+  // The opponent's kick vector "x,y" (a live peer's or a replay's).
+  void ReceiveKickOpp(const std::string& message);
+  void IncrementScore(int points);
+  void OpponentScore(const std::string& message);
+  void SetFire(const std::string& message);
+  void Fire(bool yours, bool enable);
+  void TriggerFireworks();
+  void ConfirmGameOver();
+  void PausedPopup(bool yes);
+  void ToggleBars(bool visible, bool instantaneous);
+  void MeterBarMatch();
+  void PowerFading();
+  void ResetCamera();
+  void ChooseBall(bool isYou, int type, int tier);
+  void SetEquipment(int kind, int item, int tier);
+  void ResetCurrent();
+  static float LocationToYards(float z);
+
+  // The fire effects shown: a kicker is on fire while its fire shows.
+  bool YourFireShown() const;
+  bool OppFireShown() const;
+  bool IsLiveMatch() const;
+  // The camera's yaw, degrees.
+  float CameraYaw() const;
+  MenuState& Menus() const;
+  const GameLinks& Links() const { return links_; }
+  // The dispatch group the last button name went to ("" for none).
+  const std::string& LastDispatchedGroup() const { return lastDispatched_; }
+
+  // --- State (names as the game's Parts use them) ----------------------
+  bool Kicked = false;
+  bool KickedOpp = false;
+  bool ResultIn = false;
+  bool ResultInOpp = false;
+  bool AcceptOppKick = false;
+  bool HoldAction = true;
+  bool MidSwipe = false;
+  Vec2 TouchStart, LastTouchPosition;
+  // Control scheme, a scene setting: 0 touch and hold charges the meter;
+  // 1 the meter runs by itself from each spawn.
+  int TheMode = 0;
+  float MeterPower = 0;
+  bool WeakKick = false;
+  int ConsecutiveWeakKicks = 0;
+  float TargetOpacity = Meter::kHiddenOpacity;
+  int YourScore = 0, OppScore = 0;
+  int ConsecutiveMakesYou = 0, ConsecutiveMakesOpp = 0;
+  int KicksThisGame = 0, MakesThisGame = 0;
+  int KicksThisGameOpp = 0;
+  float SpawnPosition = kFirstSpawn, SpawnPositionOpp = kFirstSpawn;
+  bool IsSingle = false;
+  bool IsSeason = false, IsOnline = false;
+  bool IsHalfWay = false;
+  bool OppConfirmedGameOver = false;
+  bool CanReignite = false;
+  float PowerYou = 0, YourAccuracy = 0.5f, YourResistance = 0.35f;
+  float OppResistance = 0.5f, OppDifficulty = 0.1f;
+  std::string YourName, OppName;
+  int OpponentRegion = 0, OpponentLevel = 0, OpponentPopularity = 0;
+  bool OpponentDiamond = false;
+  bool NetImpactHappened = false;
+
+  // Wind (match/wind.h).
+  int WindRotation = 0;
+  int WindStrength = 0;
+  float WindStrengthAttenuate = 0;
+  int WindAttenuationSeed = 0;
+  Vec2 WindVector;
+  int TargetWindRotation = 0, TargetWindStrength = 0;
+  Quat TargetRotation;
+
+  // Boosts: set by the boosts when they come; read by the kick and wind.
+  std::array<bool, 3> BoostActive{}, BoostActiveOpp{}, BoostUsed{}, BoostUsedOpp{};
+  bool MeterBoosting = false;
+
+  bool BarsVisible = false, BarsInstantaneous = false;
+  float BarsCounter = 0;
+
+  bool WonLastGame = false;
+
+  // The clock's values, for the end of the match.
+  float Duration = 0;
+  double StartTime = 0;
+  int Overtimes = 0;
+
+  // Equipment (Sports.Equipment) and the item and tier on show per kind.
+  std::vector<EquipmentData> Equipment;
+  std::vector<int> ItemVisible, TierVisible;
+  int EquipmentKind = 0;
+  // The team and region flags, "Countries/" + name.
+  FlagImages Flags;
+
+  MatchLook Look;
+
+  // --- Scene references, bound by name when the scene starts -----------
+  NodeRef Camera, Ball, BallOpp, TeeYou, TeeOpp;
+  NodeRef Shadow, Shadow2, ShadowOpp, ShadowOpp2;
+  NodeRef YourFire, OppFire;
+  NodeRef FlagL, FlagR, RainPart, SnowPart, Net;
+  NodeRef MainMenuBall, EquipmentBall;
+  SoundSource* KickSource = nullptr;
+  SoundSource* CrowdSource = nullptr;
+  SoundSource* MusicSource = nullptr;
+  // The texts the player's and the opponent's score go to (left or right).
+  std::string ScoreFontYou = "ScoreFontLeft", ScoreFontOpp = "ScoreFontRight";
+
+ private:
+  // Sequences.
+  Sequence LoadGameSequence(int mode);
+  Sequence SetupGame(int mode);
+  Sequence Countdown(int mode);
+  Sequence BeginGame(int mode);
+  Sequence HandleMeter();
+  Sequence ExecuteToggleBars();
+  Sequence SpawnBall();
+  Sequence SpawnBallOpp();
+  Sequence CameraTrack(NodeRef target);
+  Sequence FadeIndicators();
+  Sequence ApplyWind(bool yours);
+  Sequence KickOpp(std::string message);
+  Sequence DetectResult();
+  Sequence DetectResultOpp();
+  Sequence SwirlWind();
+  Sequence ExecuteSwirlWind(float waitTime);
+  Sequence DisplayWind();
+  Sequence Wobble(Vec3 startingRot);
+  Sequence RunTimer(float duration);
+  Sequence ShowWaitPopup();
+  Sequence FadeOvertime();
+
+  // Steps of the per-frame step and of set-up.
+  void HandleTouches();
+  void MoveShadows();
+  void RefreshWindReadout();
+  void FollowCamera();
+  void SetupWeather();
+  void ShowScoreBoard(int mode);
+  void EndOfMatch();
+  void MenuBranch();
+  void BindScene();
+  void StartFirstLoad();
+  void CountStatistic(std::string_view id);
+  // GameOver of the settlement: until it exists, the match line and the
+  // return to the menus.
+  void GameOver();
+  void PlaceBall(Node& ball, Node& tee, float x, float z);
+
+  // HUD helpers: elements by name; a missing one changes nothing.
+  Node* Element(std::string_view name) const;
+  ui::Image* ImageOf(std::string_view name) const;
+  ui::Text* TextOf(std::string_view name) const;
+  void SetText(std::string_view name, std::string text);
+  void SetOpacity(std::string_view name, float alpha);
+  void SetColorKeepAlpha(std::string_view name, Color c);
+  void SetHeight(std::string_view name, float height);
+  float Opacity(std::string_view name) const;
+  void SetShown(std::string_view name, bool shown);
+
+  GameLinks links_;
+  std::optional<PlayRequest> play_;
+  int swirlCounter_ = 0;
+  std::string lastDispatched_;
+  // Flight state of the result sequences.
+  float timer_ = 0, timerOpp_ = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,48 @@
+// The match's event lines on standard output (JSON, one per line), for
+// tests and demos. With events on, every game event is a line: setup, wind,
+// kick, result, score, fire, overtime. The match line, one per finished
+// match, is written whether events are on or not:
+//   {"event":"match","mode":-2,"seed":417,"you":9,"opp":0,"kicks":14,
+//    "makes":9,"oppKicks":0,"overtimes":0,"duration":40.6}
+// Numbers are the shortest text that reads back as the same float.
+#pragma once
+
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace kv {
+
+class EventStream;
+
+struct MatchSummary {
+  int mode = 0;
+  int seed = 0;
+  int you = 0, opp = 0;
+  int kicks = 0, makes = 0, oppKicks = 0;
+  int overtimes = 0;
+  float duration = 0;
+};
+
+class MatchEvents {
+ public:
+  explicit MatchEvents(EventStream& stream) : stream_(stream) {}
+
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool Enabled() const { return enabled_; }
+
+  void Setup(int mode, int seed);
+  void Wind(int rotation, int strength, float wait);
+  void Kick(std::string_view side, float x, float y, float meter, float power);
+  void Result(std::string_view side, bool good, Vec3 ball);
+  void Score(std::string_view side, int points, int total);
+  void Fire(std::string_view side, bool on);
+  void Overtime(float duration);
+  void Match(const MatchSummary& summary);
+
+ private:
+  EventStream& stream_;
+  bool enabled_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,25 @@
+#include "match/play_entry.h"
+
+#include "engine/engine.h"
+#include "match/menu_link.h"
+
+namespace kv {
+
+void PlayEntry::OnUpdate() {
+  const MenuState& menus = game_.Menus();
+  if (menus.GameMode != 0) {
+    inMatch_ = true;
+    return;
+  }
+  // Back in the menus, with the load that brought us here finished.
+  if (!inMatch_ || menus.LoadingGame || game_.Links().menus.Owner().Running("LoadGame") > 0) return;
+  inMatch_ = false;
+  ++played_;
+  if (request_.matches && played_ >= *request_.matches) {
+    GetEngine().Quit();
+    return;
+  }
+  game_.LoadGame(request_.mode);
+}
+
+}  // namespace kv

@@ -1,0 +1,66 @@
+// Seams: the operations of Parts of the game that are not built yet. Each
+// is named after the operation it stands for, logs once that it is not
+// there yet, and does nothing else; the Part that builds it replaces it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class Log;
+
+class MatchSeams {
+ public:
+  explicit MatchSeams(Log& log) : log_(log) {}
+
+  // The header strip: gold, experience and the name text.
+  void AddCurrency(int amount);
+  void AddXP(int amount);
+  void TickerName(std::string_view name);
+  // Rank badges for the versus screen (the names are career/ranks.h).
+  void RankBadge(std::string_view element, int level);
+  // The login prizes table and the daily-prize counter.
+  void PrizeTable();
+  void PrizeCounter();
+  // The menu screens and lessons.
+  void MenuTutorial();
+  void ShowSeason();
+  void ShowOnline();
+  void RateApp();
+  void Tutorial();
+  // The boosts.
+  void ManageBoosts();
+  void Boosts(int kind);
+  // The settlement after a match.
+  void GameOver();
+  // The season.
+  void Ssn_GameFinished(bool won);
+  int Ssn_CurWeek();
+  bool Ssn_InProgress();
+  // The simulated opponent's kicks.
+  void SimKickOpp();
+  void SimMatch();
+  // The live session: messages to the peer, closing it, its timeout.
+  void SendLive(std::string_view handler, std::string_view payload);
+  void CloseLiveSession();
+  void StopGameCenterTimeout();
+  void RematchReset();
+  // Achievements and the mirrors of the statistics.
+  void Achievement(std::string_view id, float progress);
+  void PostScore(std::string_view id, int board, int score);
+  void ReportGameServicesScore(std::string_view id, int score);
+
+  // Operations called so far (tests).
+  const std::set<std::string, std::less<>>& Called() const { return called_; }
+  bool WasCalled(std::string_view operation) const { return called_.contains(operation); }
+
+ private:
+  void Seam(std::string_view operation);
+
+  Log& log_;
+  std::set<std::string, std::less<>> called_;
+};
+
+}  // namespace kv

@@ -1,0 +1,334 @@
+// Setting a match up: the loader every match and the menus go through,
+// the reset, the set-up with its countdown, the versus screen and the way
+// back to the main menu.
+#include <cmath>
+#include <cstdlib>
+
+#include "career/experience.h"
+#include "career/ranks.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/text.h"
+#include "engine/ui.h"
+#include "match/game.h"
+#include "match/match_events.h"
+#include "match/menu_link.h"
+#include "match/seams.h"
+#include "storage/saver.h"
+#include "ui/utf8.h"
+
+namespace kv {
+
+namespace {
+
+// The save store's ints, as the experience arithmetic reads them.
+class SaverInts final : public IntStore {
+ public:
+  explicit SaverInts(Saver& saver) : saver_(saver) {}
+  int GetInt(std::string_view key) const override { return saver_.GetInt(key); }
+  void SetInt(std::string_view key, int value) override { saver_.Set(key, value); }
+
+ private:
+  Saver& saver_;
+};
+
+}  // namespace
+
+void Game::LoadGame(int mode) { links_.menus.Owner().Start("LoadGame", LoadGameSequence(mode)); }
+
+// Menus.LoadGame: runs on the menu framework, so that stopping every
+// sequence of the match below does not stop the load itself.
+Sequence Game::LoadGameSequence(int mode) {
+  MenuState& menus = Menus();
+  MenuLink& link = links_.menus;
+  menus.LoadingGame = true;
+  GetNode().Send("LoadingGame");
+  if (link.ModeChangeFadeOut()) co_await link.Fade(0.5f);
+  if (mode <= 0) {
+    menus.IsSim = false;
+    menus.IsSinglePlayer = true;
+  } else {
+    menus.IsSinglePlayer = false;
+  }
+  if (mode == 0) {
+    menus.IsRematch = false;
+    menus.IsFriendMatch = false;
+    links_.seams.StopGameCenterTimeout();
+  }
+  menus.LastMode = menus.GameMode;
+  menus.GameEnded = false;
+  menus.GameMode = mode;
+  menus.Record.ClearAction();
+  links_.saver.Save();
+  if (mode == 0) menus.FoundOpponent = false;
+  if (menus.LastMode != 0) links_.seams.CloseLiveSession();
+  StopAll();
+  GetNode().Send("ResetVariables");
+  links_.seams.RematchReset();
+  link.Fade(0);
+  menus.LoadingGame = false;
+  GetNode().Send("SetupGame", mode);
+}
+
+void Game::ResetVariables() {
+  Kicked = KickedOpp = false;
+  TouchStart = LastTouchPosition = {};
+  YourScore = OppScore = 0;
+  IsHalfWay = false;
+  ConsecutiveMakesYou = ConsecutiveMakesOpp = 0;
+  NetImpactHappened = false;
+  HoldAction = true;
+  AcceptOppKick = false;
+  if (Node* f = YourFire.Get()) f->SetActive(false);
+  if (Node* f = OppFire.Get()) f->SetActive(false);
+  Look.trailYou = Look.trailOpp = 0;
+}
+
+Sequence Game::SetupGame(int mode) {
+  MenuState& menus = Menus();
+  MenuLink& link = links_.menus;
+  Saver& saver = links_.saver;
+
+  // Audio first.
+  if (mode == 0 && menus.LastMode != 0) {
+    if (MusicSource) {
+      MusicSource->Stop();
+      link.FadeAudio(*MusicSource, kMenuVolume, 1);
+    }
+    if (CrowdSource) link.FadeAudio(*CrowdSource, 0, 0.8f);
+  } else if (mode != 0 && mode != -9) {
+    if (MusicSource) link.FadeAudio(*MusicSource, 0, 0.33f);
+    if (CrowdSource) link.FadeAudio(*CrowdSource, 1, 0.33f);
+  } else if (mode == -9) {
+    if (MusicSource) link.FadeAudio(*MusicSource, 0, 0.1f);
+    if (CrowdSource) link.FadeAudio(*CrowdSource, 0.6f, 0.2f);
+  }
+
+  // Common steps.
+  link.RestartMenus();
+  ResetVariables();
+  SpawnPosition = SpawnPositionOpp = kFirstSpawn;
+  OppConfirmedGameOver = false;
+  CanReignite = false;
+  SetShown("ScoreWindArrow", false);
+  IsSingle = mode < 0;
+  int m = std::abs(mode);
+  ChooseBall(true, saver.GetInt("CurrentEquipment0"), saver.GetInt("CurrentTier0"));
+  if (Node* r = RainPart.Get()) r->SetActive(false);
+  if (Node* s = SnowPart.Get()) s->SetActive(false);
+  KicksThisGame = MakesThisGame = KicksThisGameOpp = 0;
+  Overtimes = 0;
+  SetColorKeepAlpha("ScoreMeterBarGreen", {0.9f, 0, 0, 1});
+  SetShown("ScoreMeterBarMulti", true);
+  for (int k = 0; k < 3; ++k) {
+    std::string index = FormatInt(k);
+    if (Node* b = Element("Boosts" + index)) {
+      if (auto* button = b->Get<ui::Button>()) button->SetInteractable(true);
+    }
+    if (ui::Image* used = ImageOf("BoostsUsed" + index)) used->SetColor({1, 1, 1, 1});
+    SetShown("BoostsUsed" + index, false);
+    SetShown("BoostsXs" + index, false);
+  }
+
+  if (mode == 0) {
+    MenuBranch();
+    co_return;
+  }
+
+  // The match branch.
+  if (mode != -9) links_.seams.Achievement("playAMatch", 100);
+  if (Node* ball = Ball.Get()) {
+    ball->SetParent(nullptr, true);
+    if (auto* rb = ball->Get<RigidBody>()) {
+      rb->SetKinematic(false);
+      rb->SetUseGravity(true);
+    }
+  }
+  if (menus.GameMode < 0 && !menus.RetainingRandomSeed) {
+    do {
+      menus.RandomSeed = GetRandom().Game().Range(-MenuState::kRandomLimit, MenuState::kRandomLimit);
+    } while (menus.RandomSeed == 0);
+  }
+  links_.events.Setup(mode, menus.RandomSeed);
+  if (mode != -9) ToggleBars(true, true);
+  ShowScoreBoard(mode);
+  MeterBarMatch();
+  SetText(ScoreFontYou, "0");
+  SetText(ScoreFontOpp, "0");
+
+  float cameraX = menus.RandomSeed < 0 ? -0.3f : 0.3f;
+  if (mode == -2) cameraX = 0;
+  GetNode().SetPosition({cameraX, -0.45f, 16});
+
+  if (Node* s = Shadow.Get()) s->SetActive(true);
+  if (Node* s = Shadow2.Get()) s->SetActive(true);
+  Start("SpawnBall", SpawnBall());
+  if (mode != -2 && mode != -9) {
+    if (Node* s = ShadowOpp.Get()) s->SetActive(true);
+    if (Node* s = ShadowOpp2.Get()) s->SetActive(true);
+    Start("SpawnBallOpp", SpawnBallOpp());
+  }
+  links_.seams.Achievement("playAMatch", 100);
+
+  WindAttenuationSeed = menus.RandomSeed;
+  Start("DisplayWind", DisplayWind());
+  Start("SwirlWind", SwirlWind());
+
+  if (mode == -9) {
+    menus.RandomSeed = 102;
+    if (Node* opp = BallOpp.Get()) {
+      Vec3 p = opp->Position();
+      opp->SetPosition({p.x, -1000, p.z});
+    }
+  }
+  SetupWeather();
+
+  co_await Start("Countdown", Countdown(mode));
+
+  SetShown("ScoreMenu", true);
+  SetShown("BoostsMenu", true);
+  SetShown("ScoreWindArrow", true);
+  HoldAction = false;
+  if (IsSeason || mode == -2) SetShown("PauseMenu", true);
+  if (m != 9) Start("RunTimer", RunTimer(40));
+  links_.seams.ManageBoosts();
+  if (m == 9) links_.seams.Tutorial();
+}
+
+// The names and flags on the score board.
+void Game::ShowScoreBoard(int mode) {
+  if (IsSeason) {
+    // Season matches are always away matches: the player's team on the left.
+    ScoreFontYou = "ScoreFontLeft";
+    ScoreFontOpp = "ScoreFontRight";
+    SetText("ScoreNameLeft", YourName);
+    SetText("ScoreNameRight", OppName);
+    SetShown("ScoreFlagCoverLeft", true);
+    SetShown("ScoreFlagCoverRight", true);
+    SetShown("ScoreFlagLeft", true);
+    SetShown("ScoreFlagRight", true);
+    return;
+  }
+  ScoreFontYou = "ScoreFontLeft";
+  ScoreFontOpp = "ScoreFontRight";
+  SetText("ScoreNameLeft", YourName);
+  SetText("ScoreNameRight", OppName);
+  if (mode != -9) {
+    if (ui::Image* f = ImageOf("ScoreFlagLeft")) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
+    if (ui::Image* f = ImageOf("ScoreFlagRight")) f->SetTexture(Flags.Region(OpponentRegion));
+  }
+}
+
+// The countdown: three images that grow and fade, about 0.77 s each. The
+// bars slide in with the second image of the tutorial, and out with the
+// third of any other match.
+Sequence Game::Countdown(int mode) {
+  SetShown("CountdownMenu", true);
+  for (int i = 0; i < 3; ++i) {
+    std::string name = "Countdown" + FormatInt(3 - i);
+    SetShown(name, true);
+    float scale = 0.25f, opacity = 1;
+    if (Node* n = Element(name)) n->SetLocalScale({scale, scale, 1});
+    SetOpacity(name, opacity);
+    if (mode == -9 && i == 1) ToggleBars(true, false);
+    if (mode != -9 && i == 2) ToggleBars(false, false);
+    while (opacity > 0) {
+      co_await NextFrame();
+      scale += DeltaTime() * (static_cast<float>(i) / 5 + 1);
+      opacity -= 1.3f * DeltaTime();
+      if (Node* n = Element(name)) n->SetLocalScale({scale, scale, 1});
+      SetOpacity(name, opacity);
+    }
+    SetShown(name, false);
+  }
+  SetShown("CountdownMenu", false);
+}
+
+void Game::MenuBranch() {
+  MenuState& menus = Menus();
+  Saver& saver = links_.saver;
+  Start("Wobble", Wobble({23, 342, 359}));
+  Look.wetField = false;
+  OpponentDiamond = false;
+  menus.FirstOpen = false;
+  if (saver.GetBoolean("ViewedMenuTutorial") || menus.LastMode == -9 || menus.LastMode == 0) {
+    ReturnToMain();
+    if (menus.LastMode != 0) {
+      bool reopen = saver.GetBoolean("HasShared") || !WonLastGame ||
+                    saver.GetInt("totalWins") < saver.GetInt("totalLosses") || saver.GetInt("totalWins") < 4;
+      if (reopen) {
+        if (IsSeason) {
+          links_.seams.ShowSeason();
+        } else if (IsOnline) {
+          links_.seams.ShowOnline();
+        }
+      } else {
+        saver.Set("HasShared", true);
+        links_.seams.RateApp();
+      }
+    }
+  } else {
+    ReturnToMain();
+    saver.Set("ViewedMenuTutorial", true);
+    saver.Save();
+    links_.seams.MenuTutorial();
+  }
+  links_.seams.PrizeCounter();
+
+  for (NodeRef* s : {&Shadow, &Shadow2, &ShadowOpp, &ShadowOpp2}) {
+    if (Node* n = s->Get()) n->SetActive(false);
+  }
+  if (Node* ball = Ball.Get()) {
+    if (auto* rb = ball->Get<RigidBody>()) {
+      rb->SetVelocity({});
+      rb->SetAngularVelocity({});
+      rb->SetKinematic(true);
+      rb->SetUseGravity(false);
+    }
+    if (auto* force = ball->Get<ConstantForce>()) force->SetForce({});
+    ball->SetParent(&GetNode(), false);
+    ball->SetLocalPosition({0, 2.8f, 0.6f});
+    ball->SetLocalEulerAngles({0, 0, 0});
+  }
+  if (Node* opp = BallOpp.Get()) {
+    Vec3 p = opp->Position();
+    opp->SetPosition({p.x, -1000, p.z});
+  }
+}
+
+// The versus screen before an online match of mode 1, then the load.
+Sequence Game::BeginGame(int mode) {
+  MenuState& menus = Menus();
+  if (menus.GameMode == 0 && mode == 1) {
+    links_.menus.RestartMenus();
+    SetShown("VersusMenu", true);
+    SaverInts ints(links_.saver);
+    ExperienceLevels experience(ints, NodeRef());
+    int level = experience.Level();
+    links_.seams.RankBadge("VersusBadgeYou", level);
+    links_.seams.RankBadge("VersusBadgeOpp", OpponentLevel);
+    SetText("VersusNameYou", ToUpper(YourName));
+    SetText("VersusNameOpp", ToUpper(OppName));
+    SetText("VersusRankYou", GetRankName(level) + " (" + FormatInt(level) + ")");
+    SetText("VersusRankOpp", GetRankName(OpponentLevel) + " (" + FormatInt(OpponentLevel) + ")");
+    if (ui::Image* f = ImageOf("VersusFlagYou")) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
+    if (ui::Image* f = ImageOf("VersusFlagOpp")) f->SetTexture(Flags.Region(OpponentRegion));
+    if (SoundSource* fx = links_.menus.EffectsSource()) {
+      fx->PlayOneShot(GetEngine().GetAudioLibrary().Get("Gong"), 0.6f);
+    }
+    co_await Seconds(2);
+    if (MusicSource) links_.menus.FadeAudio(*MusicSource, 0, 0.2f);
+  }
+  LoadGame(mode);
+}
+
+void Game::ReturnToMain() {
+  links_.menus.RestartMenus();
+  ResetCurrent();
+  SetShown("MainMenu", true);
+  SetShown("TickerMenu", true);
+  GetNode().SetPosition({3.3f, 9, 29});
+}
+
+}  // namespace kv

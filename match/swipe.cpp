@@ -1,0 +1,49 @@
+// The swipe: the per-frame touch handling that turns a touch held on the
+// power meter and a flick upwards into a kick.
+//
+// Only the first touch of the frame is read. A swipe kicks when it has
+// moved more than 100 points (of a 163-dpi screen) above where it began;
+// its sideways offset from there steers the kick. The upward speed does
+// not matter: the kick takes its power from the meter.
+#include "engine/engine.h"
+#include "match/game.h"
+#include "match/menu_link.h"
+
+namespace kv {
+
+namespace {
+// Screen pixels per point of a 163-dpi screen.
+constexpr float kReferenceDpi = 163;
+constexpr float kSwipePoints = 100;
+}  // namespace
+
+void Game::HandleTouches() {
+  MenuLink& link = links_.menus;
+  std::vector<Touch>& touches = link.Touches();
+  float u = GetEngine().GetInput().Screen().dpi / kReferenceDpi;
+  if (touches.empty() || HoldAction || Menus().GameEnded) {
+    if (TheMode == 0) Stop("HandleMeter");
+    TargetOpacity = Meter::kHiddenOpacity;
+    MidSwipe = false;
+    return;
+  }
+  Touch& touch = touches.front();
+  Vec2 p = touch.position;
+  if (link.Began(touch)) {
+    if (TheMode == 0) {
+      TargetOpacity = Meter::kShownOpacity;
+      Stop("HandleMeter");
+      Start("HandleMeter", HandleMeter());
+    }
+    TouchStart = LastTouchPosition = p;
+    MidSwipe = true;
+  } else if (MidSwipe) {
+    if (p.y - TouchStart.y > kSwipePoints * u && !Kicked) {
+      if (TheMode == 0) Stop("HandleMeter");
+      Kick({(p.x - TouchStart.x) / u * 2, (p.y - LastTouchPosition.y) / u * 8});
+    }
+    LastTouchPosition = p;
+  }
+}
+
+}  // namespace kv

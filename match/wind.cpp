@@ -1,0 +1,195 @@
+// The wind: its cycle from the seed, the eased turn, the gusts of the
+// read-out, the weather, the menu camera's sway and the push on a ball.
+#include "match/wind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/physics.h"
+#include "engine/text.h"
+#include "match/game.h"
+#include "match/match_events.h"
+#include "match/menu_link.h"
+#include "online/tuning.h"
+
+namespace kv {
+
+float SineOf(int n) { return static_cast<float>(std::sin(static_cast<double>(static_cast<float>(n)))); }
+
+WindCycle NextWindCycle(int& n, int seedAbs) {
+  WindCycle c;
+  n += 13;
+  c.targetRotation = static_cast<int>(360.0f - 360.0f * std::abs(SineOf(n + seedAbs)));
+  n += 13;
+  float s = std::abs(SineOf(n + seedAbs));
+  c.targetStrength = static_cast<int>(120.0f * s);
+  c.wait = 3.0f + 5.0f * s;
+  return c;
+}
+
+Vec2 WindVectorOf(int strength, int rotationDegrees) {
+  float r = static_cast<float>(rotationDegrees) * kDegToRad;
+  float w = static_cast<float>(strength);
+  return {3.0f * w * std::sin(r), w * std::cos(r) / 4000.0f};
+}
+
+float SmoothStep01(float t) {
+  float u = Clamp01(t);
+  return 3 * u * u - 2 * u * u * u;
+}
+
+WindEase EaseWind(WindEase now, int targetRotation, int targetStrength, float s) {
+  float d = std::fmod(static_cast<float>(targetRotation) - now.yaw, 360.0f);
+  if (d < 0) d += 360;
+  if (d > 180) d -= 360;
+  WindEase next;
+  next.yaw = now.yaw + s * d;
+  next.strength = static_cast<int>(static_cast<float>(now.strength) +
+                                   s * static_cast<float>(targetStrength - now.strength));
+  return next;
+}
+
+Vec3 WindForce(float ballY, Vec2 windVector, float resistance, float tune) {
+  float h = Clamp01((ballY - 1) * 0.25f);
+  return {-resistance * windVector.x * h * tune, 0, -resistance * windVector.y * h * tune};
+}
+
+int WindReadout(float attenuate, int strength) {
+  return static_cast<int>((attenuate + static_cast<float>(strength)) * 0.25f);
+}
+
+float GustWait(int attenuationSeed) { return std::abs(SineOf(attenuationSeed)) * 1.8f + 0.2f; }
+float GustTarget(int attenuationSeed) { return std::abs(SineOf(attenuationSeed)) * 34.0f; }
+
+RainRates RainRatesFor(int seedAbs) {
+  float s = static_cast<float>(seedAbs);
+  RainRates r;
+  r.drops = (s - 150) / 50 * 45 + 50;
+  r.pool = r.drops;
+  r.bounce = (s - 150) / 50 * 90 + 100;
+  return r;
+}
+
+bool WetField(int seedAbs) { return static_cast<float>(seedAbs) / 1000.0f > 0.875f; }
+
+}  // namespace kv
+
+// --- The Game's wind -------------------------------------------------------
+
+namespace kv {
+
+// The wind cycle: each cycle sets targets from the seed and restarts the
+// eased turn towards them; strong winds come with long cycles.
+Sequence Game::SwirlWind() {
+  swirlCounter_ = 0;
+  for (;;) {
+    WindCycle cycle = NextWindCycle(swirlCounter_, std::abs(Menus().RandomSeed));
+    TargetWindRotation = cycle.targetRotation;
+    TargetWindStrength = cycle.targetStrength;
+    links_.events.Wind(cycle.targetRotation, cycle.targetStrength, cycle.wait);
+    Stop("ExecuteSwirlWind");
+    Start("ExecuteSwirlWind", ExecuteSwirlWind(cycle.wait));
+    co_await Seconds(cycle.wait);
+  }
+}
+
+// The turn towards the cycle's targets. The cycle restarts it after
+// `waitTime`, when t has reached only 1/7: each frame moves a small,
+// growing fraction of the remaining way.
+Sequence Game::ExecuteSwirlWind(float waitTime) {
+  float t = 0;
+  WindEase now;
+  now.yaw = FlagL ? FlagL->EulerAngles().y : 0;
+  while (t <= 1) {
+    t += DeltaTime() / waitTime / 7;
+    now.strength = WindStrength;
+    now = EaseWind(now, TargetWindRotation, TargetWindStrength, SmoothStep01(t));
+    WindStrength = now.strength;
+    WindRotation = static_cast<int>(now.yaw);
+    WindVector = WindVectorOf(WindStrength, WindRotation);
+    if (Node* arrow = Element("ScoreWindArrow")) {
+      arrow->SetLocalEulerAngles({0, 0, CameraYaw() - static_cast<float>(WindRotation)});
+    }
+    for (NodeRef* flag : {&FlagL, &FlagR}) {
+      if (Node* f = flag->Get()) {
+        f->SetEulerAngles({0, now.yaw, 0});
+        Vec3 sc = f->LocalScale();
+        f->SetLocalScale({sc.x, sc.y, 0.5f});
+      }
+    }
+    float w = static_cast<float>(WindStrength);
+    Look.windEdgeFlutter = w / 120 + 0.07f;
+    Look.windEdgeFlutterFreqScale = w / 200 + 0.07f;
+    Look.wind = {0, w / 200 - 1, 0, -w / 200};
+    co_await NextFrame();
+  }
+}
+
+// The gusts of the read-out: they waver the number shown, not the force.
+Sequence Game::DisplayWind() {
+  for (;;) {
+    WindAttenuationSeed += 17;
+    co_await Seconds(GustWait(WindAttenuationSeed));
+    WindAttenuationSeed += 11;
+    float g = GustTarget(WindAttenuationSeed);
+    while (std::abs(WindStrengthAttenuate - g) > 0.1f) {
+      WindStrengthAttenuate += (g - WindStrengthAttenuate) * std::clamp(6 * DeltaTime(), 0.0f, 1.0f);
+      co_await NextFrame();
+    }
+  }
+}
+
+void Game::RefreshWindReadout() {
+  SetText("ScoreWindText", FormatInt(WindReadout(WindStrengthAttenuate, WindStrength)));
+}
+
+// The weather at set-up: rain whose strength follows the seed, and the wet
+// field for the highest seeds.
+void Game::SetupWeather() {
+  int seedAbs = std::abs(Menus().RandomSeed);
+  Look.rainSky = true;
+  RainRates rates = RainRatesFor(seedAbs);
+  Look.rainDrops = rates.drops;
+  Look.rainPool = rates.pool;
+  Look.rainBounce = rates.bounce;
+  if (Node* r = RainPart.Get()) r->SetActive(true);
+  Look.wetField = WetField(seedAbs);
+}
+
+// The weather's emitters stay with the camera.
+void Game::FollowCamera() {
+  Vec3 c = GetNode().Position();
+  if (Node* r = RainPart.Get()) r->SetPosition({c.x, -0.8569521f, c.z + 5});
+  if (Node* s = SnowPart.Get()) s->SetPosition({c.x, 10, c.z + 5});
+}
+
+// The menu camera's sway.
+Sequence Game::Wobble(Vec3 startingRot) {
+  float a = 0, b = 0;
+  for (;;) {
+    a += 0.6f * DeltaTime();
+    b += 0.4f * DeltaTime();
+    GetNode().SetEulerAngles({startingRot.x + 3 * std::sin(a), startingRot.y + 3 * std::sin(b), startingRot.z});
+    co_await NextFrame();
+  }
+}
+
+// The wind's push on a flying ball, every frame until the next spawn.
+Sequence Game::ApplyWind(bool yours) {
+  NodeRef ballRef = yours ? Ball : BallOpp;
+  for (;;) {
+    Node* ball = ballRef.Get();
+    if (!ball) co_return;
+    Vec3 force;
+    bool noWind = yours ? BoostActive[0] : BoostActiveOpp[0];
+    if (!noWind) {
+      float k = yours ? (Menus().GameMode == -2 ? 0.5f : YourResistance) : OppResistance;
+      force = WindForce(ball->Position().y, WindVector, k, links_.tunes.Tune("TuneWind"));
+    }
+    if (auto* cf = ball->Get<ConstantForce>()) cf->SetForce(force);
+    co_await NextFrame();
+  }
+}
+
+}  // namespace kv
