@@ -26,6 +26,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/render/render_settings.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
@@ -80,6 +81,8 @@ class Engine {
   void AddBeforeRender(std::function<void()> hook) { beforeRender_.push_back(std::move(hook)); }
   // The screen-space UI of this frame, drawn over the 3D scene.
   UiDrawList& GetUiDrawList() { return uiDraw_; }
+  // Ambient light and sky of the scene (engine/render/render_settings.h).
+  RenderSettings& GetRenderSettings() { return renderSettings_; }
 
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
@@ -103,6 +106,7 @@ class Engine {
   std::function<void(float)> physicsStep_;
   std::vector<std::function<void()>> beforeRender_;
   UiDrawList uiDraw_;
+  RenderSettings renderSettings_;
   bool quit_ = false;
 };
 
