@@ -70,13 +70,11 @@ Node& BuildStartScene(Engine& engine) {
   sun.SetLocalEulerAngles({50, -30, 0});
   sun.Add<Light>().intensity = 1.0f;
 
-  // The field: mown stripes across it, and a white line at the goal.
+  // The field, with mown stripes across it.
   auto grass = MakeMaterial(Shader::Lit, {1, 1, 1, 1},
                             MakeStripes(64, 64, {0.20f, 0.52f, 0.18f, 1}, {0.25f, 0.60f, 0.22f, 1}, 2, false));
   grass->textureScale = {1, 20};
   Shape(scene, root, "Field", MakePlane(200, 200), grass, {0, 0, 40});
-  Shape(scene, root, "GoalLine", MakePlane(60, 0.4f), MakeMaterial(Shader::Lit, {0.95f, 0.95f, 0.95f, 1}),
-        {0, 0.02f, 30});
 
   // The goal: two uprights on a crossbar over a post.
   auto yellow = MakeMaterial(Shader::Lit, {0.98f, 0.82f, 0.10f, 1});
@@ -107,8 +105,7 @@ Node& BuildStartScene(Engine& engine) {
   Shape(scene, root, "FlagPole", MakeCylinder(0.05f, 4, 10), white, {-6, 2, 24});
   auto flagMaterial = MakeMaterial(Shader::Flag, {1, 1, 1, 1},
                                    MakeStripes(64, 32, {0.85f, 0.1f, 0.12f, 1}, {0.97f, 0.97f, 0.97f, 1}, 4, false));
-  Node& flag = Shape(scene, root, "Flag", MakeQuad(1.6f, 1, 16, 8), flagMaterial, {-5.2f, 3.4f, 24});
-  flag.SetLocalEulerAngles({0, 0, 0});
+  Shape(scene, root, "Flag", MakeQuad(1.6f, 1, 16, 8), flagMaterial, {-5.2f, 3.4f, 24});
 
   // The fountain: a jet of water-coloured drops that turn gold and fade.
   Node& fountain = scene.CreateNode("Fountain", &root);

@@ -65,9 +65,13 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   if (options_.offscreenWhenNoDisplay && !(chosenDriver && *chosenDriver) && !HasDisplay()) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+  // Nothing to show a window on, and no offscreen drawing wanted.
+  if (!options_.offscreenWhenNoDisplay && !(chosenDriver && *chosenDriver) && !HasDisplay()) {
+    throw std::runtime_error(kNoDisplay);
+  }
   // Mouse presses come from mouse events only (see sdl_input.h).
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  DriverAllocations driver;
+  [[maybe_unused]] DriverAllocations driver;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string why = SDL_GetError();
     if (!HasDisplay() && !(chosenDriver && *chosenDriver)) throw std::runtime_error(kNoDisplay);
@@ -126,7 +130,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
 }
 
 DesktopBackend::~DesktopBackend() {
-  DriverAllocations driver;
+  [[maybe_unused]] DriverAllocations driver;
   SDL_StopTextInput();
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   renderer_.reset();
