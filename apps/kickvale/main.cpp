@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -187,7 +188,10 @@ int main(int argc, char** argv) {
   auto* screenshot = cli.add_option("--screenshot", flags.screenshot,
                                     "Write the frame at game time --at to this PNG file and quit");
   cli.add_option("--at", flags.at, "Game time in seconds of the --screenshot frame (default: 0, the first frame)")
-      ->check(CLI::NonNegativeNumber)
+      ->check([](const std::string& text) {
+        auto t = kv::ParseDouble(text);
+        return t && std::isfinite(*t) && *t >= 0 ? std::string() : std::string("expected seconds, 0 or more");
+      })
       ->needs(screenshot);
   CLI11_PARSE(cli, argc, argv);
 

@@ -80,6 +80,8 @@ TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
 
   EXPECT_NE(Kickvale("--screenshot '" + small + "' --size 320by180", dir).status, 0);
   EXPECT_NE(Kickvale("--at 1", dir).status, 0);
+  // A time the clock never reaches would run for ever.
+  EXPECT_NE(Kickvale("--screenshot '" + small + "' --at nan", dir).status, 0);
   ProgramRun nowhere = Kickvale("--screenshot '" + (dir.Path() / "no" / "dir.png").string() + "'", dir);
   EXPECT_NE(nowhere.status, 0);
   EXPECT_NE(nowhere.err.find("couldn't write the picture"), std::string::npos) << nowhere.err;
