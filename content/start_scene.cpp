@@ -1,5 +1,8 @@
 #include "content/start_scene.h"
 
+#include "content/sound_board.h"
+#include "content/start_panel.h"
+
 #include <cmath>
 
 #include "engine/behaviour.h"
@@ -139,6 +142,12 @@ Node& BuildStartScene(Engine& engine) {
   motion.ball = &ball;
   motion.orbiter = &orbiter;
   motion.flag = flagMaterial;
+
+  // The panel over it; its PLAY button taps, and the keys play every sound.
+  root.Add<SoundBoard>();
+  BuildStartPanel(scene, [board = NodeRef(&root)] {
+    if (Node* n = board.Get()) n->Get<SoundBoard>()->PlayTap();
+  });
   return root;
 }
 

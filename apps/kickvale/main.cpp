@@ -17,6 +17,7 @@
 #include <string>
 
 #include "apps/kickvale/save_cli.h"
+#include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
 #include "engine/png.h"
 #include "engine/text.h"
@@ -135,10 +136,21 @@ int RunWindow(const Flags& flags) {
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
 
+  // Sound in the window only (a picture is silent); made once up front, so
+  // the first kick does not wait for its clip. Declared after the backend:
+  // the device closes before SDL does.
+  std::optional<kv::SdlAudioOutput> audio;
+  if (!picture) {
+    engine.GetAudioLibrary().MakeAll();
+    audio.emplace(engine.GetAudioMixer(), engine.GetLog());
+    audio->Open();
+  }
+
   const double at = flags.at.value_or(0);
   bool taken = false;
   while (!taken && KeepRunning(flags, app)) {
     app.RunFrame();
+    if (auto paused = engine.GetInput().PauseChange(); paused && audio) audio->SetPaused(*paused);
     // The frame nearest the asked time: the first within half a frame of it.
     if (picture && engine.GetClock().Time() >= at - kPictureFrameTime / 2) {
       kv::Image frame = backend.ReadFrame();
