@@ -29,6 +29,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/render/render_settings.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
@@ -101,6 +102,8 @@ class Engine {
   UiDrawList& GetUiDrawList() { return uiDraw_; }
   // The UI toolkit's event system and drawing (engine/ui.h).
   ui::UiSystem& GetUi() { return *ui_; }
+  // Ambient light and sky of the scene (engine/render/render_settings.h).
+  RenderSettings& GetRenderSettings() { return renderSettings_; }
 
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
@@ -131,6 +134,7 @@ class Engine {
   std::function<void(float)> physicsStep_;
   std::vector<std::function<void()>> beforeRender_;
   UiDrawList uiDraw_;
+  RenderSettings renderSettings_;
   bool quit_ = false;
 };
 

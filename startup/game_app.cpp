@@ -1,5 +1,6 @@
 #include "startup/game_app.h"
 
+#include "content/start_scene.h"
 #include "engine/backend.h"
 #include "startup/settings.h"
 #include "ui/language.h"
@@ -26,9 +27,15 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return language_; });
   loc_->SetReportMissingKeys(engine_->Development());
   loc_->LoadResource();
-
-  match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device, [this] { return language_; },
-                                        supportedLanguage_, options.match);
+  // The game scene, built headless too: its particles draw on the cosmetic
+  // stream only, so both modes make the same game draws and hold the same
+  // scene. The start scene stays for its own tests and benchmark.
+  if (options.startScene) {
+    BuildStartScene(*engine_);
+  } else {
+    match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device, [this] { return language_; },
+                                          supportedLanguage_, options.match);
+  }
 }
 
 GameApp::~GameApp() {

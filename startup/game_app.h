@@ -21,9 +21,11 @@ class Backend;
 struct GameAppOptions {
   std::uint64_t seed = 1;
   bool development = false;
-  std::filesystem::path assetsDirectory;
   // The game scene's match: the play entry, event lines and a bot.
-  MatchSceneOptions match;
+  MatchSceneOptions match = {};
+  std::filesystem::path assetsDirectory;
+  // The start scene instead of the game scene (its own tests).
+  bool startScene = false;
 };
 
 class GameApp {
@@ -43,7 +45,8 @@ class GameApp {
   // Whether the device's language is one the game has texts for.
   bool SupportedLanguage() const { return supportedLanguage_; }
   // The game scene: the menus and the match controller on the camera.
-  MatchScene& GetMatch() { return *match_; }
+  // Null when the app shows the start scene.
+  MatchScene* GetMatch() { return match_.get(); }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
