@@ -236,6 +236,7 @@ class Game : public Behaviour {
   Sequence SwirlWind();
   Sequence ExecuteSwirlWind(float waitTime);
   Sequence DisplayWind();
+  Sequence WindParticles();
   Sequence Wobble(Vec3 startingRot);
   Sequence RunTimer(float duration);
   Sequence ShowWaitPopup();

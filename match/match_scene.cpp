@@ -10,6 +10,7 @@
 #include "match/menu_basic.h"
 #include "match/net.h"
 #include "match/play_entry.h"
+#include "match/scene_look.h"
 
 namespace kv {
 
@@ -159,7 +160,8 @@ Node& AddBall(Scene& scene, const char* name, Vec3 at, Saver& saver, Device& dev
 void BuildField(Scene& scene, Game& game, Saver& saver, Device& device) {
   using P = BallPhysics;
   AddBall(scene, "Ball", {0.3f, -0.69f, 26.46f}, saver, device);
-  AddBall(scene, "BallOpp", {-0.3f, -0.69f, 26.46f}, saver, device);
+  // Out of sight until its first spawn (modes without an opponent never bring it).
+  AddBall(scene, "BallOpp", {-0.3f, -1000, 26.46f}, saver, device);
   scene.CreateNode("TeeYou").SetPosition({0.3f, -0.8365976f, 26.45f});
   scene.CreateNode("TeeOpp").SetPosition({-0.3f, -0.8365976f, 26.45f});
   for (const char* name : {"Shadow", "Shadow2", "ShadowOpp", "ShadowOpp2"}) scene.CreateNode(name).SetActive(false);
@@ -221,6 +223,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device,
   GameLinks links{saver, loc, *menus_, device, tunes_, seams_, events_, std::move(language), supportedLanguage};
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
+  AddSceneLook(engine, *game_);
 
   if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);
   if (options.botSkill && options.touches) {

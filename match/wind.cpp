@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene.h"
 #include "engine/text.h"
 #include "match/game.h"
 #include "match/match_events.h"
@@ -83,6 +86,8 @@ namespace kv {
 // eased turn towards them; strong winds come with long cycles.
 Sequence Game::SwirlWind() {
   swirlCounter_ = 0;
+  Stop("WindParticles");
+  Start("WindParticles", WindParticles());
   for (;;) {
     WindCycle cycle = NextWindCycle(swirlCounter_, std::abs(Menus().RandomSeed));
     TargetWindRotation = cycle.targetRotation;
@@ -137,6 +142,23 @@ Sequence Game::DisplayWind() {
       WindStrengthAttenuate += (g - WindStrengthAttenuate) * std::clamp(6 * DeltaTime(), 0.0f, 1.0f);
       co_await NextFrame();
     }
+  }
+}
+
+// The rain drifts against the wind's sideways part and wavers with depth.
+Sequence Game::WindParticles() {
+  NodeRef dropsRef = GetEngine().GetScene().Find("RainDrops");
+  for (;;) {
+    Node* drops = dropsRef.Get();
+    if (auto* rain = drops ? drops->Get<ParticleSystem>() : nullptr) {
+      float k = std::clamp(100 * DeltaTime(), 0.0f, 1.0f);
+      for (Particle& p : rain->Particles()) {
+        p.velocity.x += (0.2f * std::sin(p.position.z) - 0.02f * WindVector.x - p.velocity.x) * k;
+        p.velocity.y = 0.2f * std::cos(p.position.z);
+        p.velocity.z = 0;
+      }
+    }
+    co_await NextFrame();
   }
 }
 

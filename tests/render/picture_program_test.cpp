@@ -38,7 +38,7 @@ ProgramRun Kickvale(const std::string& args, const TemporaryDirectory& dir) {
   return run;
 }
 
-TEST(PictureProgramTest, TheStartSceneAtOneSecondIsTheSamePictureEveryRun) {
+TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   TemporaryDirectory dir;
   std::string a = (dir.Path() / "a.png").string(), b = (dir.Path() / "b.png").string();
   ProgramRun first = Kickvale("--screenshot '" + a + "' --at 1", dir);
@@ -52,8 +52,9 @@ TEST(PictureProgramTest, TheStartSceneAtOneSecondIsTheSamePictureEveryRun) {
   EXPECT_EQ(one->width, 960);
   EXPECT_EQ(one->height, 540);
   EXPECT_TRUE(one->rgba == two->rgba) << "two runs gave different pixels";
-  // It is the start scene, not an empty frame: sky above, grass below.
-  Color sky = one->Pixel(480, 10), grass = one->Pixel(480, 520);
+  // It is the game scene, not an empty frame: sky above, grass below (off
+  // the middle, where the ball stands, and inside the letterbox bars).
+  Color sky = one->Pixel(100, 100), grass = one->Pixel(100, 450);
   EXPECT_GT(sky.b, sky.g);
   EXPECT_GT(sky.b, sky.r);
   EXPECT_GT(grass.g, grass.r + 0.1f);
