@@ -36,20 +36,34 @@ float Bot::Gaussian() {
   return std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi_v<float> * u2);
 }
 
+void Bot::Queue(Event::Kind kind, Vec2 position) { pending_.push_back({kind, position}); }
+
+void Bot::SendOne() {
+  if (pending_.empty()) return;
+  Event e = pending_.front();
+  pending_.pop_front();
+  switch (e.kind) {
+    case Event::Kind::Began: touches_.TouchBegan(finger_, e.position); break;
+    case Event::Kind::Moved: touches_.TouchMoved(finger_, e.position); break;
+    case Event::Kind::Ended: touches_.TouchEnded(finger_, e.position); break;
+  }
+}
+
+bool Bot::Busy() const { return !pending_.empty() || touches_.FingerBusy(finger_); }
+
 void Bot::OnLateUpdate() {
   double now = Time();
   if (!InPlay()) {
-    if (fingerDown_ && !touches_.FingerBusy(finger_)) fingerDown_ = false;
-    if (fingerDown_ && phase_ == Phase::Holding) {
-      touches_.TouchEnded(finger_, start_);
-      fingerDown_ = false;
-    }
-    phase_ = Phase::Waiting;
+    // Play is held (the countdown, the end of play, the menus): a finger
+    // still down is lifted where it is.
+    if (phase_ == Phase::Holding) Queue(Event::Kind::Ended, start_);
+    phase_ = pending_.empty() ? Phase::Waiting : Phase::Swiping;
+    SendOne();
     return;
   }
   switch (phase_) {
     case Phase::Waiting:
-      if (!game_.Kicked && !touches_.FingerBusy(finger_)) {
+      if (!game_.Kicked && !Busy()) {
         // A person takes a moment to see the ball back and reach for it.
         RandomStream& r = GetRandom().Bot();
         reactAt_ = now + 0.2 + 0.15 * r.Value() + 0.6 * (1 - skill_) * r.Value();
@@ -84,12 +98,10 @@ void Bot::OnLateUpdate() {
       break;
     }
     case Phase::Swiping:
-      if (!touches_.FingerBusy(finger_)) {
-        fingerDown_ = false;
-        phase_ = Phase::Waiting;
-      }
+      if (!Busy()) phase_ = Phase::Waiting;
       break;
   }
+  SendOne();
 }
 
 void Bot::PlanKick() {
@@ -111,8 +123,7 @@ void Bot::PlanKick() {
   triggered_ = false;
   watching_ = false;
 
-  touches_.TouchBegan(finger_, start_);
-  fingerDown_ = true;
+  Queue(Event::Kind::Began, start_);
   ++kicksStarted_;
   phase_ = Phase::Holding;
 }
@@ -123,9 +134,9 @@ void Bot::Flick() {
   float threshold = kSwipePoints * u;
   // The swipe value is the sideways offset in points, doubled.
   float dx = sideways_ * u / 2;
-  touches_.TouchMoved(finger_, {start_.x + dx * 0.5f, start_.y + threshold * 0.6f});
-  touches_.TouchMoved(finger_, {start_.x + dx, start_.y + threshold * 1.3f});
-  touches_.TouchEnded(finger_, {start_.x + dx, start_.y + threshold * 1.5f});
+  Queue(Event::Kind::Moved, {start_.x + dx * 0.5f, start_.y + threshold * 0.6f});
+  Queue(Event::Kind::Moved, {start_.x + dx, start_.y + threshold * 1.3f});
+  Queue(Event::Kind::Ended, {start_.x + dx, start_.y + threshold * 1.5f});
   phase_ = Phase::Swiping;
 }
 

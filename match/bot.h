@@ -15,6 +15,8 @@
 // it cannot take out is the ball's own aim error (its accuracy stat).
 #pragma once
 
+#include <deque>
+
 #include "engine/behaviour.h"
 #include "engine/math.h"
 
@@ -45,6 +47,16 @@ class Bot : public Behaviour {
  private:
   enum class Phase { Waiting, Reacting, Holding, Swiping };
 
+  // One touch event goes to the platform per frame, as a finger makes
+  // them, whatever the platform does with several queued at once.
+  struct Event {
+    enum class Kind { Began, Moved, Ended } kind;
+    Vec2 position;
+  };
+  void Queue(Event::Kind kind, Vec2 position);
+  void SendOne();
+  bool Busy() const;
+
   bool InPlay() const;
   float Gaussian();
   void PlanKick();
@@ -64,7 +76,7 @@ class Bot : public Behaviour {
   bool triggered_ = false;
   bool watching_ = false;
   float lastMeter_ = 0;
-  bool fingerDown_ = false;
+  std::deque<Event> pending_;
   int kicksStarted_ = 0;
 };
 
