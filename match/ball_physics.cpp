@@ -38,9 +38,13 @@ Node& AddPost(Scene& scene, Node& goal, const char* name, Vec3 at, float length,
 
 Node& AddGoalColliders(Scene& scene, Node* parent) {
   using P = BallPhysics;
+  // The field is a wide slab, not an infinite plane: a ball parked out of
+  // sight far below it (y = -1000) must not be pushed back up through it.
   Node& ground = scene.CreateNode("Field", parent);
   ground.SetPosition({0, P::kGroundY, 0});
-  ground.Add<PlaneCollider>().SetBounciness(P::kGroundBounciness);
+  auto& slab = ground.Add<BoxCollider>(Vec3{P::kFieldSize, P::kFieldDepth, P::kFieldSize});
+  slab.SetCenter({0, -P::kFieldDepth / 2, 0});
+  slab.SetBounciness(P::kGroundBounciness);
 
   Node& goal = scene.CreateNode("Goal", parent);
   float uprightY = P::kCrossbarY + P::kUprightHeight / 2;

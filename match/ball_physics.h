@@ -34,6 +34,8 @@ struct BallPhysics {
   // The field's top: the shadows lie on it, the tees stand on it.
   static constexpr float kGroundY = -0.8577317f;
   static constexpr float kGroundBounciness = 0.4f;
+  static constexpr float kFieldSize = 400;
+  static constexpr float kFieldDepth = 2;
 
   // The goal: uprights at |x| = 2.294 rising from the crossbar at y = 2.6,
   // on the line z = 47.5 (a kick is judged as it passes z = 47); the base
@@ -50,7 +52,7 @@ struct BallPhysics {
   static Shape BallShape();
 };
 
-// Adds the field plane and the goal's posts (tagged "Post") under `parent`
+// Adds the field and the goal's posts (tagged "Post") under `parent`
 // (null: at the scene's root). Returns the goal's node.
 Node& AddGoalColliders(Scene& scene, Node* parent);
 

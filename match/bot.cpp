@@ -141,9 +141,17 @@ void Bot::Flick() {
 }
 
 Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const {
-  Engine& engine = GetEngine();
   Node* ball = game_.Ball.Get();
   if (!ball) return {};
+  Air air;
+  air.resistance = game_.Menus().GameMode == -2 ? 0.5f : game_.YourResistance;
+  air.tune = game_.Links().tunes.Contains("TuneWind") ? game_.Links().tunes.Tune("TuneWind") : 0;
+  air.windVector = game_.BoostActive[0] ? Vec2{} : game_.WindVector * windScale;
+  return PredictCrossing(DescribeBody(*ball), HeadingKick(forward, sideways, game_.CameraYaw()), air);
+}
+
+Vec2 Bot::PredictCrossing(const BodyDesc& ball, KickVector kick, const Air& air) const {
+  Engine& engine = GetEngine();
   PhysicsWorld world(engine.GetPhysics().Settings());
   // The goal and the field as the scene has them.
   Scene& scene = engine.GetScene();
@@ -153,21 +161,17 @@ Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const 
   };
   for (std::size_t i = 0; i < scene.RootCount(); ++i) copySolids(scene.Root(i));
 
-  BodyDesc desc = DescribeBody(*ball);
+  BodyDesc desc = ball;
   if (desc.rigidBody) desc.rigidBody->useGravity = true;
   BodyId body = world.CreateBody(desc);
-  LaunchState launch = LaunchOf(HeadingKick(forward, sideways, game_.CameraYaw()));
+  LaunchState launch = LaunchOf(kick);
   world.SetVelocity(body, launch.velocity);
   world.SetAngularVelocity(body, launch.spin);
-
-  float resistance = game_.Menus().GameMode == -2 ? 0.5f : game_.YourResistance;
-  float tune = game_.Links().tunes.Contains("TuneWind") ? game_.Links().tunes.Tune("TuneWind") : 0;
-  Vec2 wind = game_.BoostActive[0] ? Vec2{} : game_.WindVector * windScale;
   float dt = engine.GetClock().FixedDeltaTime();
   for (int i = 0; i < kMaxSteps; ++i) {
     Vec3 p = world.Position(body);
     if (p.z > GoalRule::kJudgeZ) return {p.x, p.y};
-    world.SetConstantForce(body, WindForce(p.y, wind, resistance, tune));
+    world.SetConstantForce(body, WindForce(p.y, air.windVector, air.resistance, air.tune));
     world.Step(dt);
   }
   Vec3 p = world.Position(body);

@@ -19,6 +19,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/physics.h"
+#include "match/launch.h"
 
 namespace kv {
 
@@ -41,6 +43,16 @@ class Bot : public Behaviour {
   // Where a ball launched now with this swipe value crosses the goal line
   // (x, y), by the bot's prediction.
   Vec2 PredictCrossing(float forward, float sideways, float windScale = 1) const;
+
+  // The flight itself: `ball` (as DescribeBody gives it) launched with
+  // `kick` under a steady wind, in a world of its own with the scene's
+  // settings and the goal's solids; where it first is beyond the goal line.
+  struct Air {
+    Vec2 windVector;
+    float resistance = 1;
+    float tune = 0;
+  };
+  Vec2 PredictCrossing(const BodyDesc& ball, KickVector kick, const Air& air) const;
 
   int KicksStarted() const { return kicksStarted_; }
 

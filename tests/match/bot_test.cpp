@@ -1,0 +1,120 @@
+// The bot and the program's play entry: a bot's match through real touches,
+// its flight prediction against the scene's, and the match line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+#include "match/wind.h"
+#include "online/tuning.h"
+#include "tests/match/match_fixture.h"
+
+namespace kv::match_test {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::vector<nlohmann::json> lines;
+};
+
+ProgramRun Kickvale(const std::string& args) {
+  ProgramRun run;
+  std::string command = std::string(KICKVALE_BINARY) + " " + args + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string out;
+  std::array<char, 4096> buffer{};
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  run.status = ::pclose(pipe);
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (nlohmann::json::accept(line)) run.lines.push_back(nlohmann::json::parse(line));
+  }
+  return run;
+}
+
+std::vector<nlohmann::json> Of(const ProgramRun& run, const std::string& kind) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : run.lines) {
+    if (e["event"] == kind) out.push_back(e);
+  }
+  return out;
+}
+
+TEST(PlayEntryTest, ASoloMatchWithABotPrintsTheSameMatchLineEveryRun) {
+  const std::string args = "--headless --play -2 --bot 0.9 --seed 7 --matches 1";
+  ProgramRun first = Kickvale(args), second = Kickvale(args);
+  ASSERT_EQ(first.status, 0);
+  auto match = Of(first, "match");
+  ASSERT_EQ(match.size(), 1u);
+  EXPECT_EQ(match[0]["mode"], -2);
+  EXPECT_GE(match[0]["kicks"].get<int>(), 8);
+  EXPECT_GE(match[0]["makes"].get<int>(), 4);
+  EXPECT_EQ(match[0]["oppKicks"], 0);
+  EXPECT_GE(match[0]["duration"].get<double>(), 40);
+  EXPECT_TRUE(Of(first, "wind").empty());  // events only with --events
+  ASSERT_EQ(Of(second, "match").size(), 1u);
+  EXPECT_EQ(Of(second, "match")[0], match[0]);
+  EXPECT_EQ(first.lines.back()["event"], "exit");
+}
+
+TEST(PlayEntryTest, ASeasonMatchsWindFollowsItsSeed) {
+  ProgramRun run = Kickvale("--headless --play -1 --bot 0.9 --seed 7 --matches 1 --events");
+  ASSERT_EQ(run.status, 0);
+  auto setup = Of(run, "setup");
+  ASSERT_EQ(setup.size(), 1u);
+  EXPECT_EQ(setup[0]["mode"], -1);
+  int seed = setup[0]["seed"];
+  auto winds = Of(run, "wind");
+  ASSERT_GE(winds.size(), 5u);
+  int n = 0;
+  for (const auto& w : winds) {
+    WindCycle c = NextWindCycle(n, std::abs(seed));
+    EXPECT_EQ(w["rotation"], c.targetRotation);
+    EXPECT_EQ(w["strength"], c.targetStrength);
+    EXPECT_EQ(w["wait"].get<float>(), c.wait);
+  }
+  ASSERT_EQ(Of(run, "match").size(), 1u);
+  EXPECT_EQ(Of(run, "match")[0]["seed"], seed);
+  EXPECT_EQ(Of(run, "kick").size(), Of(run, "match")[0]["kicks"].get<std::size_t>());
+}
+
+TEST(PlayEntryTest, MatchesStartOneAfterAnotherUntilTheCount) {
+  ProgramRun bots = Kickvale("--headless --play -2 --bot 0.5 --seed 3 --matches 2");
+  ASSERT_EQ(bots.status, 0);
+  ASSERT_EQ(Of(bots, "match").size(), 2u);
+  EXPECT_EQ(bots.lines.back()["event"], "exit");
+  EXPECT_NE(Of(bots, "match")[0]["seed"], Of(bots, "match")[1]["seed"]);
+}
+
+TEST(BotTest, ItsPredictionIsTheScenesFlight) {
+  MatchGame m({.mode = -2, .bot = 1.0f});
+  m.App().GetMatch()->Tunes().Set("TuneWind", 0);  // calm: the flight is the launch's alone
+  ASSERT_TRUE(m.PlayStarted());
+  Game& game = m.GetGame();
+  BodyDesc tee;
+  ASSERT_TRUE(m.RunUntil([&] {
+    if (!game.Kicked) tee = DescribeBody(m.Ball());
+    return game.Kicked;
+  }));
+  ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("result").empty(); }, 300));
+  auto kick = m.EventsOf("kick")[0];
+  auto result = m.EventsOf("result")[0];
+  Vec2 predicted = m.App().GetMatch()->GetBot()->PredictCrossing(
+      tee, {kick["x"].get<float>(), kick["y"].get<float>()}, {{}, 0.5f, 0});
+  EXPECT_EQ(predicted.x, result["x"].get<float>());
+  EXPECT_EQ(predicted.y, result["y"].get<float>());
+}
+
+TEST(BotTest, AtFullSkillItRarelyMissesFromShortRange) {
+  MatchGame m({.mode = -2, .bot = 1.0f, .seed = 11});
+  ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty(); }, 4000));
+  auto match = m.EventsOf("match")[0];
+  EXPECT_GE(match["makes"].get<int>(), match["kicks"].get<int>() - 2) << match.dump();
+  EXPECT_GE(match["kicks"].get<int>(), 10);
+}
+
+}  // namespace
+}  // namespace kv::match_test

@@ -1,0 +1,96 @@
+// A game with its match scene, headless, for the match tests: the play
+// entry with a mode, optionally a bot, and the event lines captured.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "match/bot.h"
+#include "match/game.h"
+#include "match/match_scene.h"
+#include "match/menu_basic.h"
+#include "match/menu_link.h"
+#include "platform/headless/headless_backend.h"
+#include "startup/game_app.h"
+
+namespace kv::match_test {
+
+struct MatchOptions {
+  std::optional<int> mode = -2;  // none: a plain launch
+  std::optional<float> bot = std::nullopt;
+  std::uint64_t seed = 7;
+  std::string language = "English";
+};
+
+class MatchGame {
+ public:
+  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language)) {
+    GameAppOptions options;
+    options.seed = o.seed;
+    options.assetsDirectory = KICKVALE_ASSETS_DIR;
+    if (o.mode) options.match.play = PlayRequest{*o.mode, std::nullopt};
+    options.match.events = true;
+    options.match.botSkill = o.bot;
+    options.match.touches = &backend_;
+    app_ = std::make_unique<GameApp>(backend_, backend_, options);
+    Events().SetCapture(true);
+    GetEngine().GetLog().SetQuiet(true);
+  }
+
+  HeadlessBackend& Backend() { return backend_; }
+  GameApp& App() { return *app_; }
+  Engine& GetEngine() { return app_->GetEngine(); }
+  EventStream& Events() { return GetEngine().GetEvents(); }
+  Game& GetGame() { return app_->GetMatch()->GetGame(); }
+  BasicMenus& Menus() { return app_->GetMatch()->GetMenus(); }
+  MenuState& State() { return Menus().State(); }
+  Node& Ball() { return *GetGame().Ball.Get(); }
+  float Remaining() {
+    Game& g = GetGame();
+    return static_cast<float>(g.Duration + g.StartTime - GetEngine().GetClock().Time());
+  }
+  // Pixels of a 100-point swipe on this screen.
+  float SwipeUnit() { return GetEngine().GetInput().Screen().dpi / 163; }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app_->RunFrame();
+  }
+  // Runs frames until `done` holds; false if it never did in `limit` frames.
+  bool RunUntil(const std::function<bool()>& done, int limit = 6000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      app_->RunFrame();
+    }
+    return done();
+  }
+  bool PlayStarted() {
+    return RunUntil([this] { return State().GameMode != 0 && !GetGame().HoldAction; });
+  }
+
+  std::vector<nlohmann::json> EventsOf(const std::string& kind) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : Events().Captured()) {
+      if (e["event"] == kind) out.push_back(e);
+    }
+    return out;
+  }
+
+ private:
+  static HeadlessOptions Headless(const std::string& language) {
+    HeadlessOptions h;
+    h.language = language;
+    return h;
+  }
+
+  HeadlessBackend backend_;
+  std::unique_ptr<GameApp> app_;
+};
+
+}  // namespace kv::match_test

@@ -1,0 +1,254 @@
+// The match controller in its scene: the first launch, the play entry, the
+// countdown, the sides of the field, the clock's end and overtime, the
+// half-way mark, the button dispatch, the net and the streak fire.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics.h"
+#include "match/seams.h"
+#include "storage/saver.h"
+#include "tests/match/match_fixture.h"
+
+namespace kv::match_test {
+namespace {
+
+TEST(MatchFlowTest, AFirstLaunchPlaysTheTutorialInASupportedLanguageElseOpensTheMenus) {
+  struct Case {
+    const char* language;
+    int mode;
+  } cases[] = {{"English", -9}, {"French", -9}, {"German", 0}};
+  for (const Case& c : cases) {
+    MatchGame m({.mode = std::nullopt, .language = c.language});
+    m.Frames(2);
+    EXPECT_EQ(m.State().GameMode, c.mode) << c.language;
+    Saver& saver = m.App().GetSaver();
+    EXPECT_TRUE(saver.GetBoolean("LaunchedBefore"));
+    EXPECT_TRUE(saver.GetBoolean("VibrationAllowed"));
+    EXPECT_EQ(saver.GetInt("OnlineTeam"), -1);
+    for (const char* key : {"Boosts0", "Boosts1", "Boosts2"}) EXPECT_EQ(saver.GetInt(key), 2) << key;
+  }
+}
+
+TEST(MatchFlowTest, ThePlayEntryGivesTheMatchARegionAndANameFirst) {
+  MatchGame m({.mode = -1});
+  m.Frames(1);
+  Saver& saver = m.App().GetSaver();
+  EXPECT_EQ(saver.GetInt("OnlineTeam"), 0);
+  EXPECT_FALSE(saver.Get("PlayerName").empty());
+  EXPECT_EQ(saver.Get("PlayerName"), m.State().PlayerName);
+  EXPECT_EQ(m.State().GameMode, -1);
+  EXPECT_FALSE(m.GetGame().IsSeason);
+}
+
+TEST(MatchFlowTest, TheCountdownHoldsPlayForThreeFadingImages) {
+  MatchGame m;
+  m.Frames(1);
+  ASSERT_TRUE(m.GetGame().HoldAction);
+  int frames = 0;
+  while (m.GetGame().HoldAction && frames < 1000) {
+    m.Frames(1);
+    ++frames;
+  }
+  // Each image fades at 1.3 a second: 47 frames of 1/60 s, three of them.
+  EXPECT_EQ(frames, 3 * 47);
+  EXPECT_TRUE(m.Menus().FindElement("ScoreMenu")->ActiveSelf());
+  EXPECT_FALSE(m.Menus().FindElement("CountdownMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Menus().FindElement("PauseMenu")->ActiveSelf());  // mode -2 may pause
+  // The bars began to slide out with the third image and take a second.
+  EXPECT_GT(m.GetGame().BarsCounter, 0);
+  m.Frames(15);
+  EXPECT_NEAR(m.GetGame().BarsCounter, 0, 1e-5);
+  EXPECT_FALSE(m.Menus().FindElement("BarsMenu")->ActiveSelf());
+}
+
+TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
+  {
+    MatchGame m({.mode = -2});
+    ASSERT_TRUE(m.PlayStarted());
+    EXPECT_FLOAT_EQ(m.GetGame().GetNode().Position().x, 0);
+    EXPECT_LT(m.GetGame().BallOpp->Position().y, -100);  // no opponent ball
+    EXPECT_EQ(m.Menus().FindElement("ScoreDistanceText")->Get<ui::Text>()->Content(), "15");
+  }
+  for (std::uint64_t seed : {7u, 8u, 9u, 10u}) {
+    MatchGame m({.mode = -1, .seed = seed});
+    ASSERT_TRUE(m.PlayStarted());
+    float x = m.GetGame().GetNode().Position().x;
+    EXPECT_FLOAT_EQ(x, m.State().RandomSeed < 0 ? -0.3f : 0.3f) << m.State().RandomSeed;
+    // The opponent's ball waits on its tee on the mirrored side.
+    Vec3 you = m.Ball().Position(), opp = m.GetGame().BallOpp->Position();
+    EXPECT_FLOAT_EQ(opp.x, -you.x);
+    EXPECT_FLOAT_EQ(opp.z, you.z);
+    EXPECT_FLOAT_EQ(opp.y, -0.69f);
+    EXPECT_TRUE(m.GetGame().AcceptOppKick);
+  }
+}
+
+TEST(MatchFlowTest, ATieAtTheEndGivesTenMoreSecondsAgainAndAgain) {
+  MatchGame m;  // nobody kicks: 0 to 0
+  ASSERT_TRUE(m.PlayStarted());
+  Game& game = m.GetGame();
+  Preferences& prefs = m.GetEngine().GetPreferences();
+  ASSERT_TRUE(m.RunUntil([&] { return m.Remaining() < 20.5f; }));
+  EXPECT_FALSE(prefs.Has("HalfWayDone"));
+  m.Frames(60);
+  EXPECT_EQ(prefs.GetString("HalfWayDone"), "1");  // under 20 seconds left
+  EXPECT_TRUE(game.IsHalfWay);
+  ASSERT_TRUE(m.RunUntil([&] { return game.Overtimes == 2; }, 4000));
+  EXPECT_EQ(m.EventsOf("overtime").size(), 2u);
+  EXPECT_FLOAT_EQ(game.Duration, 60);
+  EXPECT_FALSE(m.State().GameEnded);  // play goes on
+  EXPECT_TRUE(m.Menus().FindElement("OvertimePopupMenu")->ActiveSelf());
+  m.Frames(2);
+  EXPECT_EQ(m.Menus().FindElement("TimerFont")->Get<ui::Text>()->Content(), ":09");
+  EXPECT_TRUE(m.EventsOf("match").empty());
+}
+
+// A swipe that kicks: touch, hold `hold` frames, flick up.
+void Swipe(MatchGame& m, int hold, float sideways = 0) {
+  float u = m.SwipeUnit();
+  Vec2 start{960, 300};
+  m.Backend().TouchBegan(0, start);
+  m.Frames(1 + hold);
+  m.Backend().TouchMoved(0, {start.x + sideways, start.y + 60 * u});
+  m.Backend().TouchMoved(0, {start.x + sideways, start.y + 130 * u});
+  m.Backend().TouchEnded(0, {start.x + sideways, start.y + 150 * u});
+  m.Frames(3);
+}
+
+TEST(MatchFlowTest, TheEndWaitsForABallInFlightBeforeComparingScores) {
+  MatchGame m;
+  ASSERT_TRUE(m.PlayStarted());
+  ASSERT_TRUE(m.RunUntil([&] { return m.Remaining() < 0.3f; }, 4000));
+  Swipe(m, 14);
+  ASSERT_TRUE(m.GetGame().Kicked);
+  ASSERT_TRUE(m.RunUntil([&] { return m.State().GameEnded; }, 60));
+  EXPECT_FALSE(m.GetGame().ResultIn);  // still in the air at the end of play
+  EXPECT_TRUE(m.Menus().FindElement("WaitPopupMenu")->ActiveSelf());
+  ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty() || !m.EventsOf("overtime").empty(); }, 400));
+  // The kick was judged first, and counted in the end's comparison.
+  auto events = m.Events().Captured();
+  auto result = std::find_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "result"; });
+  auto end = std::find_if(events.begin(), events.end(),
+                          [](const auto& e) { return e["event"] == "match" || e["event"] == "overtime"; });
+  ASSERT_NE(result, events.end());
+  EXPECT_LT(result - events.begin(), end - events.begin());
+  if ((*result)["good"] == true) {
+    ASSERT_EQ(m.EventsOf("match").size(), 1u);
+    EXPECT_EQ(m.EventsOf("match")[0]["you"], 1);
+    EXPECT_EQ(m.EventsOf("match")[0]["kicks"], 1);
+  }
+}
+
+TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
+  MatchGame m;
+  ASSERT_TRUE(m.PlayStarted());
+  Game& game = m.GetGame();
+  struct Case {
+    const char* name;
+    const char* group;
+  } cases[] = {
+      {"PlayoffsPlay", "PlayoffsPlay"}, {"PlaySingle", "Play"},   {"Main", ""},
+      {"MainPlay", "Main"},             {"Boosts1", "Boosts"},     {"BoostListPlay", "BoostList"},
+      {"Pause", "Pause"},               {"PauseNow", ""},          {"MoreBack", "MoreBack"},
+      {"SeasonMatch12", "SeasonMatch"}, {"Nothing", ""},
+  };
+  for (const Case& c : cases) {
+    game.ButtonWasPressed(c.name);
+    EXPECT_EQ(game.LastDispatchedGroup(), c.group) << c.name;
+  }
+  // The pause button asks whether to quit; quitting returns to the menus.
+  game.ButtonWasPressed("Pause");
+  EXPECT_NE(m.Menus().LastPopup().find("quit this match"), std::string::npos) << m.Menus().LastPopup();
+  game.PausedPopup(false);
+  m.Frames(2);
+  EXPECT_EQ(m.State().GameMode, -2);
+  game.PausedPopup(true);
+  ASSERT_TRUE(m.RunUntil([&] { return m.State().GameMode == 0; }, 200));
+}
+
+TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
+  MatchGame m;
+  ASSERT_TRUE(m.PlayStarted());
+  m.Frames(1);
+  auto placement = m.GetEngine().GetUi().Place(*m.Menus().FindElement("Pause"));
+  ASSERT_TRUE(placement);
+  const PixelRect& r = placement->rect;
+  Vec2 middle{static_cast<float>(r.x + r.width / 2), static_cast<float>(r.y + r.height / 2)};
+  m.Backend().TouchBegan(0, middle);
+  m.Backend().TouchEnded(0, middle);
+  m.Frames(3);
+  EXPECT_EQ(m.GetGame().LastDispatchedGroup(), "Pause");
+  EXPECT_FALSE(m.GetGame().MidSwipe);  // the menus took the touch, the swipe never saw it
+}
+
+TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {
+  MatchGame m;
+  ASSERT_TRUE(m.PlayStarted());
+  Scene& scene = m.GetEngine().GetScene();
+  Cloth* net = scene.Find("Net")->Get<Cloth>();
+  Node& back = *scene.Find("NetTriggerBack");
+  Node& opp = *m.GetGame().BallOpp.Get();
+  // The opponent's ball is not "Ball": it pushes nothing.
+  opp.SetPosition(back.Position());
+  m.Frames(3);
+  EXPECT_EQ(net->ExternalAcceleration(), Vec3{});
+  EXPECT_FALSE(m.GetGame().NetImpactHappened);
+  m.Ball().Get<RigidBody>()->SetVelocity({0, 0, 30});
+  m.Ball().SetPosition(back.Position() - Vec3{0, 0, 0.3f});
+  ASSERT_TRUE(m.RunUntil([&] { return net->ExternalAcceleration() != Vec3{}; }, 10));
+  // The back volume pushes the net back and a little up, by the ball's speed.
+  Vec3 push = net->ExternalAcceleration();
+  EXPECT_GT(push.z, 0);
+  EXPECT_EQ(push.x, 0);
+  EXPECT_NEAR(push.z, 9 * push.y, 1e-3);
+  ASSERT_TRUE(m.RunUntil([&] { return net->ExternalAcceleration() == Vec3{}; }, 30));
+  // A second flight in the same match leaves it alone.
+  m.Ball().SetPosition({0, 3, 40});
+  m.Frames(3);
+  m.Ball().Get<RigidBody>()->SetVelocity({0, 0, 30});
+  m.Ball().SetPosition(back.Position() - Vec3{0, 0, 0.3f});
+  m.Frames(5);
+  EXPECT_EQ(net->ExternalAcceleration(), Vec3{});
+}
+
+TEST(MatchFlowTest, FourGoodKicksInARowLightTheFireAndThenScoreTwo) {
+  MatchGame m({.mode = -2, .bot = 1.0f});
+  ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty(); }, 4000));
+  int streak = 0, fires = 0;
+  bool onFire = false;
+  for (const auto& e : m.Events().Captured()) {
+    if (e["event"] == "result" && e["side"] == "you") {
+      streak = e["good"] == true ? streak + 1 : 0;
+      if (e["good"] == false) onFire = false;
+    } else if (e["event"] == "score" && e["side"] == "you") {
+      EXPECT_EQ(e["points"], onFire ? 2 : 1) << e.dump();
+    } else if (e["event"] == "fire" && e["side"] == "you") {
+      onFire = e["on"] == true;
+      if (onFire) {
+        ++fires;
+        EXPECT_EQ(streak, 4);
+      }
+    }
+  }
+  EXPECT_GE(fires, 1);
+  // The match's kicks and goals are counted in the save store.
+  EXPECT_EQ(m.App().GetSaver().GetInt("goals"), m.EventsOf("match")[0]["makes"].get<int>());
+  EXPECT_EQ(m.App().GetSaver().GetInt("kicks"), m.EventsOf("match")[0]["kicks"].get<int>());
+}
+
+TEST(MatchFlowTest, ThePartsNotBuiltYetAreSeamsThatLogOnce) {
+  MatchGame m;
+  m.GetEngine().GetLog().SetCapture(true);
+  ASSERT_TRUE(m.PlayStarted());
+  MatchSeams& seams = m.App().GetMatch()->Seams();
+  EXPECT_TRUE(seams.WasCalled("ManageBoosts"));
+  EXPECT_TRUE(seams.WasCalled("Achievement"));
+  seams.ManageBoosts();
+  int lines = 0;
+  for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "ManageBoosts: not built yet";
+  EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace kv::match_test
