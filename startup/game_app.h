@@ -1,6 +1,12 @@
 // The game's app object: it owns every piece of per-process state (the
-// engine and, as they arrive, the save store, the menus, the match), so a
-// test can build a fresh game and throw it away.
+// engine, the device settings, the save store, the texts, the menus and, as
+// they arrive, the match), so a test can build a fresh game and throw it
+// away.
+//
+// Building it builds the game scene: the UI tree of assets/ui/game.json and
+// the node "Camera" with the menu framework (the match controller and the
+// season data join it later). The framework sets itself up at the first
+// frame.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +16,10 @@
 
 #include "engine/engine.h"
 #include "platform/device.h"
+#include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
+#include "ui/menus.h"
 
 namespace kv {
 
@@ -25,6 +33,9 @@ struct GameAppOptions {
 
 class GameApp {
  public:
+  // The game scene's UI file (a resource path).
+  static constexpr std::string_view kGameUi = "ui/game";
+
   GameApp(Backend& backend, Device& device, GameAppOptions options);
   ~GameApp();
   GameApp(const GameApp&) = delete;
@@ -35,23 +46,30 @@ class GameApp {
   Saver& GetSaver() { return *saver_; }
   // The texts in the player's language, loaded when the app starts.
   Loc& GetLoc() { return *loc_; }
+  DeviceSettings& GetSettings() { return settings_; }
   // The language the texts are in, chosen from the device's language.
-  const std::string& Language() const { return language_; }
+  const std::string& Language() const { return settings_.language; }
   // Whether the device's language is one the game has texts for.
-  bool SupportedLanguage() const { return supportedLanguage_; }
+  bool SupportedLanguage() const { return settings_.supportedLanguage; }
+  // The menu framework on the camera (null once it is gone).
+  Menus* GetMenus();
+  Node* Camera() { return camera_.Get(); }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
   bool QuitRequested() const { return engine_->QuitRequested(); }
 
  private:
+  void BuildGameScene();
+
   Backend& backend_;
   Device& device_;
   std::unique_ptr<Engine> engine_;
+  DeviceSettings settings_;
   std::unique_ptr<Saver> saver_;
-  std::string language_;
-  bool supportedLanguage_ = false;
   std::unique_ptr<Loc> loc_;
+  MenusInstance menusInstance_;
+  NodeRef camera_;
 };
 
 }  // namespace kv

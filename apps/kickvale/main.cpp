@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/save_cli.h"
 #include "engine/events.h"
 #include "platform/headless/headless_backend.h"
@@ -32,6 +33,7 @@ struct Flags {
   bool development = false;
   std::string language = "English";
   std::string assets;
+  std::string popup;
 };
 
 std::uint64_t SeedFromClock() {
@@ -52,6 +54,7 @@ int RunHeadless(const Flags& flags) {
   kv::GameApp app(backend, backend, appOptions);
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
+  if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
 
   while (!gStopRequested && !app.QuitRequested() && (!flags.frames || app.FramesRun() < *flags.frames)) {
     app.RunFrame();
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--development", flags.development, "Development build: more logging, stricter checks");
   cli.add_option("--language", flags.language, "The system language the device reports")->capture_default_str();
   cli.add_option("--assets", flags.assets, "The folder of read-only resources");
+  cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
   CLI11_PARSE(cli, argc, argv);
   if (saveCommand.Chosen()) return saveCommand.Run();
