@@ -440,6 +440,7 @@ std::optional<UiDocument> ParseUiFile(std::string_view text, std::string_view so
     return std::nullopt;
   }
   UiDocument document;
+  document.source = std::string(source);
   FieldReader top(json, "(top)", source, problems);
   if (const Json* palette = top.Field("palette")) ReadPalette(top, *palette, source, problems, document.palette);
   for (const Json& element : *elements) {
@@ -459,18 +460,29 @@ void ApplySelectable(ui::Selectable& s, const UiSelectableDesc& d) {
 }
 
 // The element of that name below `node`, reported when missing.
+struct BuildContext {
+  Scene& scene;
+  const UiFactories& factories;
+  const std::string& source;
+  std::vector<std::string>& problems;
+};
+
 Node* Below(Node& node, const std::string& name, std::string_view field, const std::string& path,
-            std::vector<std::string>& problems) {
+            const BuildContext& context) {
   if (name.empty()) return nullptr;
   Node* found = node.Find(name);
-  if (!found) problems.push_back(path + ": '" + std::string(field) + "' names \"" + name + "\", which is not below it");
+  if (!found) {
+    context.problems.push_back(context.source + ": " + path + ": '" + std::string(field) + "' names \"" + name +
+                               "\", which is not below it");
+  }
   return found;
 }
 
-void Build(Scene& scene, const UiElementDesc& e, const UiFactories& factories, std::vector<std::string>& problems,
-           Node* parent, const std::string& parentPath, std::vector<NodeRef>* tops) {
+void Build(const BuildContext& context, const UiElementDesc& e, Node* parent, const std::string& parentPath,
+           std::vector<NodeRef>* tops) {
+  const UiFactories& factories = context.factories;
   const std::string path = parentPath.empty() ? e.name : parentPath + "/" + e.name;
-  Node& node = scene.CreateNode(e.name, parent);
+  Node& node = context.scene.CreateNode(e.name, parent);
   if (tops) tops->emplace_back(&node);
   node.SetActive(e.active);
   node.SetLayer(e.layer);
@@ -520,7 +532,7 @@ void Build(Scene& scene, const UiElementDesc& e, const UiFactories& factories, s
     text.SetLineSpacing(e.text->lineSpacing);
     text.SetTakesPointers(e.text->takesPointers);
   }
-  for (const UiElementDesc& child : e.children) Build(scene, child, factories, problems, &node, path, nullptr);
+  for (const UiElementDesc& child : e.children) Build(context, child, &node, path, nullptr);
 
   // Selectables last: they refer to their children.
   if (e.button) {
@@ -533,8 +545,8 @@ void Build(Scene& scene, const UiElementDesc& e, const UiFactories& factories, s
                                                  : node.Add<ui::InputField>();
     ApplySelectable(field, d.selectable);
     field.SetCharacterLimit(d.characterLimit);
-    if (Node* n = Below(node, d.textElement, "textElement", path, problems)) field.SetTextComponent(n);
-    if (Node* n = Below(node, d.placeholder, "placeholder", path, problems)) field.SetPlaceholder(n);
+    if (Node* n = Below(node, d.textElement, "textElement", path, context)) field.SetTextComponent(n);
+    if (Node* n = Below(node, d.placeholder, "placeholder", path, context)) field.SetPlaceholder(n);
     field.SetTextWithoutNotify(d.text);
   } else if (e.slider) {
     const UiSliderDesc& d = *e.slider;
@@ -543,15 +555,15 @@ void Build(Scene& scene, const UiElementDesc& e, const UiFactories& factories, s
     slider.SetRange(d.min, d.max);
     slider.SetWholeNumbers(d.wholeNumbers);
     slider.SetDirection(d.direction);
-    if (Node* n = Below(node, d.fill, "fill", path, problems)) slider.SetFill(n);
-    if (Node* n = Below(node, d.handle, "handle", path, problems)) slider.SetHandle(n);
+    if (Node* n = Below(node, d.fill, "fill", path, context)) slider.SetFill(n);
+    if (Node* n = Below(node, d.handle, "handle", path, context)) slider.SetHandle(n);
     slider.SetValueWithoutNotify(d.value);
   } else if (e.toggle) {
     const UiToggleDesc& d = *e.toggle;
     ui::Toggle& toggle =
         factories.toggle ? factories.toggle(node, d.selectable.tintChildren) : node.Add<ui::Toggle>();
     ApplySelectable(toggle, d.selectable);
-    if (Node* n = Below(node, d.mark, "mark", path, problems)) toggle.SetMark(n);
+    if (Node* n = Below(node, d.mark, "mark", path, context)) toggle.SetMark(n);
     toggle.SetIsOnWithoutNotify(d.isOn);
   }
 }
@@ -561,7 +573,8 @@ void Build(Scene& scene, const UiElementDesc& e, const UiFactories& factories, s
 std::vector<NodeRef> BuildUi(Scene& scene, const UiDocument& document, const UiFactories& factories,
                              std::vector<std::string>& problems, Node* parent) {
   std::vector<NodeRef> tops;
-  for (const UiElementDesc& e : document.elements) Build(scene, e, factories, problems, parent, "", &tops);
+  const BuildContext context{scene, factories, document.source, problems};
+  for (const UiElementDesc& e : document.elements) Build(context, e, parent, "", &tops);
   return tops;
 }
 

@@ -187,6 +187,8 @@ struct UiElementDesc {
 };
 
 struct UiDocument {
+  // The file it was read from, for problem lines.
+  std::string source;
   std::vector<PaletteColor> palette;
   std::vector<UiElementDesc> elements;
 };

@@ -20,7 +20,9 @@ namespace kv {
 class Clock;
 class Engine;
 class Log;
+class Node;
 class Random;
+struct Collision;
 
 class Behaviour : public Component {
  public:
@@ -33,6 +35,12 @@ class Behaviour : public Component {
   virtual void OnLateUpdate() {}
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnFocus(bool /*focused*/) {}
+  // After the physics step in which a body entered a trigger on this node,
+  // or this node's body entered a trigger: `other` is the other node.
+  virtual void OnTriggerEnter(Node& /*other*/) {}
+  // After the physics step in which this node's body began touching
+  // another (engine/physics.h).
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
   // Timed sequences owned by this behaviour (see engine/sequence.h).
   SequenceHandle Start(std::string name, Sequence sequence);

@@ -4,6 +4,7 @@
 
 #include "engine/backend.h"
 #include "engine/ui/ui_system.h"
+#include "engine/physics/scene_physics.h"
 
 namespace kv {
 
@@ -17,7 +18,8 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
       resources_(options_.assetsDirectory),
-      sequencer_(clock_, log_) {
+      sequencer_(clock_, log_),
+      physics_(std::make_unique<ScenePhysics>(log_)) {
   if (!options_.dataDirectory.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDirectory, ec);
@@ -47,6 +49,8 @@ void Engine::RunFrame(Backend& backend) {
 
 void Engine::Tick(float frameTime) { Advance(frameTime); }
 
+PhysicsWorld& Engine::GetPhysics() { return physics_->World(); }
+
 void Engine::Advance(float frameTime) {
   clock_.BeginFrame(frameTime);
   audioMixer_.Advance(clock_.DeltaTime());
@@ -58,6 +62,7 @@ void Engine::Advance(float frameTime) {
   sequencer_.ResumeAll();
   while (clock_.NextFixedStep()) {
     scene_->RunFixedUpdates();
+    physics_->Step(clock_.FixedDeltaTime());
     if (physicsStep_) physicsStep_(clock_.FixedDeltaTime());
   }
   scene_->RunLateUpdates();

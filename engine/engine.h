@@ -9,6 +9,7 @@
 //   3. OnStart of behaviours that have not started, then every OnUpdate
 //   4. timed sequences resume
 //   5. whole fixed physics steps: OnFixedUpdate, then the physics world
+//      (engine/physics.h) and its trigger and collision hooks
 //   6. OnLateUpdate (after all updates)
 //   7. destroyed nodes and components are deleted
 //   8. before-render hooks (the UI lays itself out and fills the draw list)
@@ -28,6 +29,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/render/render_settings.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
@@ -39,6 +41,8 @@ class Backend;
 namespace ui {
 class UiSystem;
 }
+class PhysicsWorld;
+class ScenePhysics;
 
 struct EngineOptions {
   std::uint64_t seed = 1;
@@ -81,8 +85,14 @@ class Engine {
   // One frame of `frameTime` seconds with the input as it stands (tests).
   void Tick(float frameTime);
 
-  // The seam for the physics world: called once per fixed step, after the
-  // behaviours' OnFixedUpdate, with the step length.
+  // The scene's physics world, stepped once per fixed step after the
+  // behaviours' OnFixedUpdate.
+  PhysicsWorld& GetPhysics();
+  // What the physics components reach the world through.
+  ScenePhysics& GetScenePhysics() { return *physics_; }
+  // Called once per fixed step right after the physics world's step and
+  // its trigger and collision hooks, with the step length: for whatever
+  // must follow the physics step by step.
   void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
 
   // Called once per frame after every update and deletion, before the frame
@@ -92,6 +102,8 @@ class Engine {
   UiDrawList& GetUiDrawList() { return uiDraw_; }
   // The UI toolkit's event system and drawing (engine/ui.h).
   ui::UiSystem& GetUi() { return *ui_; }
+  // Ambient light and sky of the scene (engine/render/render_settings.h).
+  RenderSettings& GetRenderSettings() { return renderSettings_; }
 
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
@@ -114,13 +126,15 @@ class Engine {
   // them.
   AudioLibrary audioLibrary_;
   AudioMixer audioMixer_;
-  // Declared before the scene: behaviours stop their sequences as the scene
-  // deletes them.
+  // Declared before the scene: behaviours stop their sequences, and
+  // physics components leave the world, as the scene deletes them.
   Sequencer sequencer_;
+  std::unique_ptr<ScenePhysics> physics_;
   std::unique_ptr<Scene> scene_;
   std::function<void(float)> physicsStep_;
   std::vector<std::function<void()>> beforeRender_;
   UiDrawList uiDraw_;
+  RenderSettings renderSettings_;
   bool quit_ = false;
 };
 

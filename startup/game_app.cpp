@@ -1,5 +1,6 @@
 #include "startup/game_app.h"
 
+#include "content/start_scene.h"
 #include "content/ui_file.h"
 #include "engine/backend.h"
 #include "ui/selectables.h"
@@ -43,6 +44,10 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return settings_.language; });
   loc_->SetReportMissingKeys(engine_->Development());
   loc_->LoadResource();
+  // Until the match scene exists, the start scene is what there is to show.
+  // It is built headless too: its particles draw on the cosmetic stream
+  // only, so both modes make the same game draws and hold the same scene.
+  BuildStartScene(*engine_);
   BuildGameScene();
 }
 

@@ -64,6 +64,7 @@ void Menus::OnStart() {
     return;
   }
   instance_.menu = this;
+  On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
   GetNode().Add<Settings>(saver_, settings_, device_);
   Call(hooks_.createRemoteData, *this);
   // The match controller on this node is recorded here once it exists.

@@ -1,11 +1,15 @@
-// kickvale: the game. With --headless it runs without a window at a fixed
-// frame time, as fast as the machine goes; tests, bots and benchmarks use it.
+// kickvale: the game. By default it opens a window and plays. With
+// --headless it runs without a window at a fixed frame time, as fast as the
+// machine goes; tests, bots and benchmarks use it. With --screenshot it
+// draws frames at a fixed frame time up to a game time, writes that frame as
+// a PNG and quits; with no display it draws offscreen.
 //
 // Standard output carries only JSON lines (events and results); log lines go
 // to standard error.
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -14,9 +18,14 @@
 
 #include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/save_cli.h"
+#include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
+#include "engine/png.h"
+#include "engine/text.h"
+#include "platform/desktop/desktop_backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/paths.h"
+#include "platform/temporary_directory.h"
 #include "startup/game_app.h"
 
 namespace {
@@ -25,43 +34,150 @@ volatile std::sig_atomic_t gStopRequested = 0;
 
 void OnStopSignal(int) { gStopRequested = 1; }
 
+// Pictures are drawn at a fixed 60 frames a second of game time.
+constexpr float kPictureFrameTime = 1.0f / 60.0f;
+
+struct Size {
+  int width = 960;
+  int height = 540;
+};
+
 struct Flags {
   bool headless = false;
   std::optional<std::uint64_t> frames;
   std::optional<std::int64_t> seed;
   std::string dataDir;
   bool development = false;
-  std::string language = "English";
+  std::optional<std::string> language;
   std::string assets;
+  std::optional<std::string> size;
+  std::optional<float> dpi;
+  std::string screenshot;
+  std::optional<double> at;
   std::string popup;
 };
+
+std::optional<Size> ParseSize(const std::string& text) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto w = kv::ParseInt(std::string_view(text).substr(0, x));
+  auto h = kv::ParseInt(std::string_view(text).substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return std::nullopt;
+  return Size{*w, *h};
+}
 
 std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int RunHeadless(const Flags& flags) {
-  kv::HeadlessOptions options;
-  options.language = flags.language;
-  options.dataDirectory = flags.dataDir;
-  kv::HeadlessBackend backend(options);
-
+kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed) {
   kv::GameAppOptions appOptions;
-  appOptions.seed = flags.seed ? static_cast<std::uint64_t>(*flags.seed) : SeedFromClock();
+  appOptions.seed = flags.seed ? static_cast<std::uint64_t>(*flags.seed) : defaultSeed;
   appOptions.development = flags.development;
   appOptions.assetsDirectory = flags.assets.empty() ? kv::DefaultAssetsDirectory() : std::filesystem::path(flags.assets);
-  kv::GameApp app(backend, backend, appOptions);
+  return appOptions;
+}
+
+bool KeepRunning(const Flags& flags, const kv::GameApp& app) {
+  return !gStopRequested && !app.QuitRequested() && (!flags.frames || app.FramesRun() < *flags.frames);
+}
+
+int RunHeadless(const Flags& flags) {
+  kv::HeadlessOptions options;
+  options.language = flags.language.value_or("English");
+  options.dataDirectory = flags.dataDir;
+  if (flags.size) {
+    Size size = *ParseSize(*flags.size);
+    options.screen.width = size.width;
+    options.screen.height = size.height;
+  }
+  if (flags.dpi) options.screen.dpi = *flags.dpi;
+  kv::HeadlessBackend backend(options);
+
+  kv::GameApp app(backend, backend, AppOptions(flags, SeedFromClock()));
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
 
-  while (!gStopRequested && !app.QuitRequested() && (!flags.frames || app.FramesRun() < *flags.frames)) {
+  while (KeepRunning(flags, app)) app.RunFrame();
+  engine.GetEvents().Emit({{"event", "exit"},
+                           {"frames", app.FramesRun()},
+                           {"time", engine.GetClock().Time()}});
+  return 0;
+}
+
+// The window, or with --screenshot a picture of one frame.
+int RunWindow(const Flags& flags) {
+  const bool picture = !flags.screenshot.empty();
+  kv::DesktopOptions options;
+  Size size = flags.size ? *ParseSize(*flags.size) : Size{};
+  options.width = size.width;
+  options.height = size.height;
+  options.dpi = flags.dpi.value_or(0);
+  options.language = flags.language.value_or("");
+  // A picture keeps nothing: its data lives in a temporary directory that
+  // goes with it, unless a data directory is given.
+  std::optional<kv::TemporaryDirectory> scratch;
+  if (!flags.dataDir.empty()) {
+    options.dataDirectory = flags.dataDir;
+  } else if (picture) {
+    scratch.emplace();
+    options.dataDirectory = scratch->Path();
+  } else {
+    options.dataDirectory = kv::DefaultDataDirectory();
+  }
+  if (picture) {
+    options.fixedFrameTime = kPictureFrameTime;
+    options.offscreenWhenNoDisplay = true;
+    options.vsync = false;
+  }
+  kv::DesktopBackend backend(options);
+
+  // A picture is the same every run: a fixed seed unless one is given.
+  kv::GameApp app(backend, backend, AppOptions(flags, picture ? 1 : SeedFromClock()));
+  kv::Engine& engine = app.GetEngine();
+  engine.GetEvents().SetOutput(&std::cout);
+  if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
+
+  // Sound in the window only (a picture is silent); made once up front, so
+  // the first kick does not wait for its clip. Declared after the backend:
+  // the device closes before SDL does.
+  std::optional<kv::SdlAudioOutput> audio;
+  if (!picture) {
+    engine.GetAudioLibrary().MakeAll();
+    audio.emplace(engine.GetAudioMixer(), engine.GetLog());
+    audio->Open();
+  }
+
+  const double at = flags.at.value_or(0);
+  bool taken = false;
+  while (!taken && KeepRunning(flags, app)) {
     app.RunFrame();
+    if (auto paused = engine.GetInput().PauseChange(); paused && audio) audio->SetPaused(*paused);
+    // The frame nearest the asked time: the first within half a frame of it.
+    if (picture && engine.GetClock().Time() >= at - kPictureFrameTime / 2) {
+      kv::Image frame = backend.ReadFrame();
+      if (std::string error = kv::WritePng(flags.screenshot, frame); !error.empty()) {
+        std::cerr << "kickvale: couldn't write the picture " << flags.screenshot << ": " << error << '\n';
+        return 1;
+      }
+      engine.GetEvents().Emit({{"event", "screenshot"},
+                               {"file", flags.screenshot},
+                               {"width", frame.width},
+                               {"height", frame.height},
+                               {"time", engine.GetClock().Time()}});
+      taken = true;
+    }
   }
   engine.GetEvents().Emit({{"event", "exit"},
                            {"frames", app.FramesRun()},
                            {"time", engine.GetClock().Time()}});
+  if (picture && !taken) {
+    std::cerr << "kickvale: the run ended before game time " << kv::FormatDouble(at)
+              << "; no picture was written\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -72,24 +188,45 @@ int main(int argc, char** argv) {
   Flags flags;
   cli.add_flag("--headless", flags.headless, "Run without a window, at a fixed frame time, as fast as possible");
   cli.add_option("--frames", flags.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", flags.seed, "Seed of the random streams (default: from the clock)");
+  cli.add_option("--seed", flags.seed, "Seed of the random streams (default: from the clock; 1 for a picture)");
   cli.add_option("--data-dir", flags.dataDir,
-                 "The app's data directory (default: a temporary one headless, else the user's data folder)");
+                 "The app's data directory (default: a temporary one headless and for a picture, else the "
+                 "user's data folder)");
   cli.add_flag("--development", flags.development, "Development build: more logging, stricter checks");
-  cli.add_option("--language", flags.language, "The system language the device reports")->capture_default_str();
+  cli.add_option("--language", flags.language,
+                 "The system language the device reports (default: English headless, else from the locale)");
   cli.add_option("--assets", flags.assets, "The folder of read-only resources");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
+  cli.add_option("--size", flags.size, "The window's size in pixels, WIDTHxHEIGHT (default: 960x540)")
+      ->check([](const std::string& text) {
+        return ParseSize(text) ? std::string() : std::string("expected WIDTHxHEIGHT, such as 1280x720");
+      });
+  cli.add_option("--dpi", flags.dpi, "Dots per inch the screen reports (default: from the window's height)")
+      ->check(CLI::PositiveNumber);
+  auto* screenshot = cli.add_option("--screenshot", flags.screenshot,
+                                    "Write the frame at game time --at to this PNG file and quit");
+  cli.add_option("--at", flags.at, "Game time in seconds of the --screenshot frame (default: 0, the first frame)")
+      ->check([](const std::string& text) {
+        auto t = kv::ParseDouble(text);
+        return t && std::isfinite(*t) && *t >= 0 ? std::string() : std::string("expected seconds, 0 or more");
+      })
+      ->needs(screenshot);
   CLI11_PARSE(cli, argc, argv);
   if (saveCommand.Chosen()) return saveCommand.Run();
+
+  if (flags.headless && !flags.screenshot.empty()) {
+    std::cerr << "kickvale: --screenshot draws the frame with the renderer, and --headless has no renderer; "
+                 "use one or the other\n";
+    return 2;
+  }
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
   try {
     if (flags.headless) return RunHeadless(flags);
-    std::cerr << "kickvale: this build has no window yet; run it with --headless\n";
-    return 2;
+    return RunWindow(flags);
   } catch (const std::exception& e) {
     std::cerr << "kickvale: " << e.what() << '\n';
     return 1;

@@ -1,36 +1,16 @@
 // The kickvale program as a user runs it: flags, JSON lines on standard
 // output, the exit line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "support/program_run.h"
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::vector<std::string> lines;
-};
-
-ProgramRun RunKickvale(const std::string& args) {
-  ProgramRun run;
-  std::string command = std::string(KICKVALE_BINARY) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-  return run;
-}
+using kv::testing::ProgramRun;
+using kv::testing::RunKickvale;
 
 TEST(ProgramTest, HeadlessRunsTheFramesAndPrintsTheExitLine) {
   ProgramRun run = RunKickvale("--headless --frames 600 --seed 1");

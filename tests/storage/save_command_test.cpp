@@ -1,37 +1,19 @@
 // `kickvale save dump|get` as support runs it, on real data directories.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "storage/save_values.h"
+#include "support/program_run.h"
 #include "store_fixture.h"
 
 namespace kv {
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::vector<std::string> lines;
-};
+using kv::testing::ProgramRun;
 
-ProgramRun Kickvale(const std::string& args) {
-  ProgramRun run;
-  std::string command = std::string(KICKVALE_BINARY) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-  return run;
-}
+ProgramRun Kickvale(const std::string& args) { return kv::testing::RunKickvale(args); }
 
 class SaveCommandTest : public StoreTest {
  protected:

@@ -1,0 +1,248 @@
+#include "engine/render/gl/programs.h"
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace kv {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTextureTransform;  // scale in xy, offset in zw
+uniform float uTime;
+#ifdef FLAG
+uniform vec4 _Wind;
+uniform float _WindEdgeFlutter;
+uniform float _WindEdgeFlutterFreqScale;
+#endif
+out vec3 vNormal;
+out vec2 vUv;
+out float vShade;
+void main() {
+  vec3 p = aPosition;
+  vShade = 1.0;
+#ifdef FLAG
+  // The pole holds the u = 0 edge; the cloth moves more the further out.
+  float edge = clamp(aUv.x, 0.0, 1.0);
+  float phase = uTime * (4.0 + 30.0 * _WindEdgeFlutterFreqScale) - aUv.x * 7.0 + aUv.y * 1.5;
+  float wave = sin(phase) * _WindEdgeFlutter * edge;
+  p += aNormal * wave * 0.35;
+  p += _Wind.xyz * (edge * edge * 0.25);
+  // Folds facing away from the light read darker.
+  vShade = 1.0 - 0.6 * cos(phase) * _WindEdgeFlutter * edge;
+#endif
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+  gl_Position = uViewProjection * (uModel * vec4(p, 1.0));
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in float vShade;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 outColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * uColor;
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  base.rgb *= (uAmbient + uLightColor * diffuse) * vShade;
+#endif
+  outColor = base;
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen, at the far plane.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the camera's rotation alone
+uniform vec4 uColor;
+uniform vec4 _TopColor;
+uniform vec4 _GroundColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w);
+  vec3 horizon = uColor.rgb;
+  vec3 top = _TopColor.a > 0.0 ? _TopColor.rgb : horizon;
+  vec3 ground = _GroundColor.a > 0.0 ? _GroundColor.rgb : horizon;
+  vec3 c = dir.y >= 0.0 ? mix(horizon, top, sqrt(dir.y)) : mix(horizon, ground, min(-dir.y * 4.0, 1.0));
+  float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+  float v = 0.5 - asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927;
+  c *= textureLod(uTexture, vec2(u, v), 0.0).rgb;
+  outColor = vec4(c, 1.0);
+}
+)";
+
+const char* kColoredVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // pixels, origin bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kColoredFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() { outColor = texture(uTexture, vUv) * vColor * uColor; }
+)";
+
+GLuint Compile(GLenum kind, const std::string& defines, const char* body, Log& log, const char* what) {
+  std::string source = "#version 330 core\n" + defines + body;
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char message[2048] = {};
+    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+    log.Error(std::string("The ") + what + " shader did not compile: " + message);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool Link(GlProgram& program, const char* vertex, const char* fragment, const std::string& defines,
+          Log& log, const char* what) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, log, what);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, log, what);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char message[2048] = {};
+    glGetProgramInfoLog(id, sizeof message, nullptr, message);
+    log.Error(std::string("The ") + what + " shader did not link: " + message);
+    glDeleteProgram(id);
+    return false;
+  }
+  program.id = id;
+  program.model = glGetUniformLocation(id, "uModel");
+  program.viewProjection = glGetUniformLocation(id, "uViewProjection");
+  program.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+  program.textureTransform = glGetUniformLocation(id, "uTextureTransform");
+  program.time = glGetUniformLocation(id, "uTime");
+  program.color = glGetUniformLocation(id, "uColor");
+  program.lightDirection = glGetUniformLocation(id, "uLightDirection");
+  program.lightColor = glGetUniformLocation(id, "uLightColor");
+  program.ambient = glGetUniformLocation(id, "uAmbient");
+  program.inverseViewProjection = glGetUniformLocation(id, "uInverseViewProjection");
+  program.screenSize = glGetUniformLocation(id, "uScreenSize");
+  GLint count = 0;
+  glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char name[256] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+    if (name[0] != '_') continue;
+    if (type != GL_FLOAT && type != GL_FLOAT_VEC4) continue;
+    program.parameters.push_back({name, glGetUniformLocation(id, name), type});
+  }
+  glUseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
+  glUseProgram(0);
+  return true;
+}
+
+}  // namespace
+
+void GlProgram::SetParameters(const Material& material) const {
+  for (const Parameter& p : parameters) {
+    if (p.type == GL_FLOAT) {
+      glUniform1f(p.location, material.GetFloat(p.name));
+    } else {
+      Vec4 v = material.GetVector(p.name);
+      glUniform4f(p.location, v.x, v.y, v.z, v.w);
+    }
+  }
+}
+
+bool GlPrograms::Build(Log& log) {
+  return Link(lit, kMeshVertex, kMeshFragment, "#define LIT\n", log, "lit") &&
+         Link(unlit, kMeshVertex, kMeshFragment, "", log, "unlit") &&
+         Link(flag, kMeshVertex, kMeshFragment, "#define LIT\n#define FLAG\n", log, "flag") &&
+         Link(sky, kSkyVertex, kSkyFragment, "", log, "sky") &&
+         Link(colored, kColoredVertex, kColoredFragment, "", log, "particle") &&
+         Link(ui, kUiVertex, kColoredFragment, "", log, "UI");
+}
+
+void GlPrograms::Release() {
+  for (GlProgram* p : {&lit, &unlit, &flag, &sky, &colored, &ui}) {
+    if (p->id) glDeleteProgram(p->id);
+    p->id = 0;
+  }
+}
+
+const GlProgram& GlPrograms::ForMesh(Shader shader) const {
+  switch (shader) {
+    case Shader::Lit: return lit;
+    case Shader::Unlit: return unlit;
+    case Shader::Flag: return flag;
+    case Shader::Sky: return unlit;
+  }
+  return lit;
+}
+
+}  // namespace kv

@@ -1,0 +1,71 @@
+// Materials: how a mesh is shaded. A material is shared by every renderer
+// that holds it (the two corner flags share one), so a change shows on all.
+//
+// Shaders and the parameters they read:
+//   Lit    main texture × colour, lit by the scene's directional light and
+//          the ambient light.
+//   Unlit  main texture × colour, no lighting (shadows, read-outs, effects).
+//   Flag   Lit, and the mesh waves away from its u = 0 edge (the pole):
+//          the vector "_Wind" bends it (xyz in the mesh's own axes, scaled
+//          by how far a point is from the pole), the float "_WindEdgeFlutter"
+//          is how far its free edge flutters and "_WindEdgeFlutterFreqScale"
+//          how fast.
+//   Sky    drawn behind everything as the scene's sky (see RenderSettings):
+//          colour at the horizon, the vector "_TopColor" overhead and
+//          "_GroundColor" below the horizon (each the horizon colour while
+//          unset, i.e. alpha 0); the main texture, when there is one, is
+//          wrapped around the viewer and multiplies the gradient.
+// Named parameters a shader does not read are kept and ignored.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/image.h"
+#include "engine/math.h"
+
+namespace kv {
+
+enum class Shader { Lit, Unlit, Flag, Sky };
+
+enum class BlendMode {
+  Opaque,
+  // Straight alpha: colour × alpha over what is behind.
+  Alpha,
+  // Adds light (glows, sparks).
+  Additive,
+};
+
+struct Material {
+  Shader shader = Shader::Lit;
+  Color color;
+  // Null: plain colour.
+  ImageRef mainTexture;
+  // Texture coordinates are uv × scale + offset (a field's stripes repeat).
+  Vec2 textureScale{1, 1};
+  Vec2 textureOffset{0, 0};
+  BlendMode blend = BlendMode::Opaque;
+  // Draw both sides of each triangle (flags, planes seen from below).
+  bool doubleSided = false;
+
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name, float fallback = 0) const;
+  bool HasFloat(std::string_view name) const;
+  void SetVector(std::string_view name, Vec4 value);
+  Vec4 GetVector(std::string_view name, Vec4 fallback = {}) const;
+  bool HasVector(std::string_view name) const;
+  const std::map<std::string, float, std::less<>>& Floats() const { return floats_; }
+  const std::map<std::string, Vec4, std::less<>>& Vectors() const { return vectors_; }
+
+ private:
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, Vec4, std::less<>> vectors_;
+};
+
+using MaterialRef = std::shared_ptr<Material>;
+
+MaterialRef MakeMaterial(Shader shader, Color color = {}, ImageRef texture = nullptr);
+
+}  // namespace kv

@@ -1,0 +1,52 @@
+// What SDL reports, as the engine's input: the mouse and touch screens as
+// touches, Escape as the back key, keys and typed text, and the window's
+// minimising and focus as pause and focus changes.
+//
+// SDL can report one press twice: a real touch also arrives as a mouse
+// event (its `which` is SDL_TOUCH_MOUSEID), and with the mouse-to-touch
+// hint a mouse press also arrives as a finger (touchId SDL_MOUSE_TOUCHID).
+// The window keeps that hint off and takes the mouse from mouse events and
+// touches from finger events, dropping both kinds of copies, so each press
+// is delivered once.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "platform/desktop/touch_tracker.h"
+
+namespace kv {
+
+class SdlInput {
+ public:
+  // The window's size in its own coordinates (mouse events) and in pixels.
+  void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+
+  void Handle(const SDL_Event& event);
+  // Writes what was gathered since the last capture into `input`.
+  void Capture(Input& input);
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  Vec2 MousePixels(int x, int y) const;
+  Vec2 FingerPixels(float x, float y) const;
+
+  TouchTracker touches_;
+  int windowWidth_ = 1, windowHeight_ = 1, pixelWidth_ = 1, pixelHeight_ = 1;
+  bool back_ = false;
+  std::vector<int> keys_;
+  std::string typed_;
+  std::optional<bool> pause_;
+  std::optional<bool> focus_;
+  bool minimised_ = false;
+  bool quit_ = false;
+};
+
+// The engine's key code of an SDL key; 0 for keys the game has no use for.
+int KeyFromSdl(SDL_Keycode key);
+
+}  // namespace kv

@@ -1,0 +1,102 @@
+// The kickvale program taking pictures with no display at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "engine/png.h"
+#include "platform/temporary_directory.h"
+
+namespace kv {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs kickvale as on a machine without a display: no DISPLAY, no
+// WAYLAND_DISPLAY and no video driver chosen, so the program has to choose.
+ProgramRun Kickvale(const std::string& args, const TemporaryDirectory& dir) {
+  std::string errFile = (dir.Path() / "stderr.txt").string();
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(KICKVALE_BINARY) +
+                        " " + args + " 2>'" + errFile + "'";
+  ProgramRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf;
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
+  int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  FILE* err = std::fopen(errFile.c_str(), "r");
+  if (err) {
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), err)) run.err.append(buf.data(), n);
+    std::fclose(err);
+  }
+  return run;
+}
+
+TEST(PictureProgramTest, TheStartSceneAtOneSecondIsTheSamePictureEveryRun) {
+  TemporaryDirectory dir;
+  std::string a = (dir.Path() / "a.png").string(), b = (dir.Path() / "b.png").string();
+  ProgramRun first = Kickvale("--screenshot '" + a + "' --at 1", dir);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("\"event\":\"screenshot\""), std::string::npos) << first.out;
+  ProgramRun second = Kickvale("--screenshot '" + b + "' --at 1", dir);
+  ASSERT_EQ(second.status, 0) << second.err;
+
+  std::optional<Image> one = ReadPng(a), two = ReadPng(b);
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->width, 960);
+  EXPECT_EQ(one->height, 540);
+  EXPECT_TRUE(one->rgba == two->rgba) << "two runs gave different pixels";
+  // It is the start scene, not an empty frame: sky above, grass below.
+  Color sky = one->Pixel(480, 10), grass = one->Pixel(480, 520);
+  EXPECT_GT(sky.b, sky.g);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(grass.g, grass.r + 0.1f);
+  EXPECT_GT(grass.g, grass.b + 0.1f);
+  // And it moves: a later frame differs.
+  std::string later = (dir.Path() / "later.png").string();
+  ASSERT_EQ(Kickvale("--screenshot '" + later + "' --at 1.5", dir).status, 0);
+  EXPECT_FALSE(ReadPng(later)->rgba == one->rgba);
+}
+
+TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
+  TemporaryDirectory dir;
+  std::string small = (dir.Path() / "small.png").string();
+  ASSERT_EQ(Kickvale("--screenshot '" + small + "' --size 320x180", dir).status, 0);
+  std::optional<Image> image = ReadPng(small);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 320);
+  EXPECT_EQ(image->height, 180);
+
+  ProgramRun headless = Kickvale("--headless --screenshot '" + (dir.Path() / "x.png").string() + "'", dir);
+  EXPECT_NE(headless.status, 0);
+  EXPECT_NE(headless.err.find("--headless"), std::string::npos) << headless.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
+
+  EXPECT_NE(Kickvale("--screenshot '" + small + "' --size 320by180", dir).status, 0);
+  EXPECT_NE(Kickvale("--at 1", dir).status, 0);
+  // A time the clock never reaches would run for ever.
+  EXPECT_NE(Kickvale("--screenshot '" + small + "' --at nan", dir).status, 0);
+  ProgramRun nowhere = Kickvale("--screenshot '" + (dir.Path() / "no" / "dir.png").string() + "'", dir);
+  EXPECT_NE(nowhere.status, 0);
+  EXPECT_NE(nowhere.err.find("couldn't write the picture"), std::string::npos) << nowhere.err;
+  // Too few frames to reach the time asked for: no picture, and it says so.
+  ProgramRun tooShort = Kickvale("--screenshot '" + (dir.Path() / "late.png").string() + "' --at 5 --frames 10", dir);
+  EXPECT_NE(tooShort.status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "late.png"));
+}
+
+TEST(PictureProgramTest, WithoutADisplayTheWindowIsRefusedWithAHint) {
+  TemporaryDirectory dir;
+  ProgramRun run = Kickvale("--frames 1 --data-dir '" + (dir.Path() / "data").string() + "'", dir);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace kv
