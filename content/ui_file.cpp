@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 
 namespace kv {
 
@@ -83,7 +84,7 @@ class FieldReader {
         }
       }
     }
-    Problem(name, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    Problem(name, "must be a whole number from " + FormatInt(min) + " to " + FormatInt(max));
   }
 
   void Float(std::string_view name, float& out, double min = -kLargestNumber, double max = kLargestNumber) const {
@@ -93,7 +94,7 @@ class FieldReader {
     if (Number(*v, d) && d >= min && d <= max) {
       out = static_cast<float>(d);
     } else {
-      Problem(name, "must be a number from " + Format(min) + " to " + Format(max));
+      Problem(name, "must be a number from " + FormatDouble(min) + " to " + FormatDouble(max));
     }
   }
 
@@ -178,13 +179,6 @@ class FieldReader {
     return true;
   }
 
-  static std::string Format(double d) {
-    std::string s = std::to_string(d);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-  }
-
   const Json& object_;
   std::string where_;
   std::string_view source_;
@@ -235,7 +229,6 @@ void ReadSelectable(const FieldReader& r, UiSelectableDesc& s) {
     c.OnlyKnown({"normal", "highlighted", "pressed", "selected", "disabled", "multiplier", "fadeDuration"});
   }
 }
-
 
 std::vector<std::string_view> SelectableFields(std::initializer_list<std::string_view> more) {
   std::vector<std::string_view> all = {"interactable", "transition", "colors", "tintChildren"};
@@ -298,7 +291,7 @@ bool ReadElement(const Json& json, const std::string& parentPath, int depth, std
   const std::string path = parentPath.empty() ? e.name : parentPath + "/" + e.name;
   if (depth > kMaxUiDepth) {
     FieldReader(json, path, source, problems)
-        .Problem("", "is nested deeper than " + std::to_string(kMaxUiDepth) + " elements; left out");
+        .Problem("", "is nested deeper than " + FormatInt(kMaxUiDepth) + " elements; left out");
     return false;
   }
   FieldReader r(json, path, source, problems);
@@ -406,7 +399,7 @@ void ReadPalette(const FieldReader& top, const Json& list, std::string_view sour
     return;
   }
   for (const Json& entry : list) {
-    const std::string where = "palette[" + std::to_string(palette.size()) + "]";
+    const std::string where = "palette[" + FormatInt(static_cast<long long>(palette.size())) + "]";
     PaletteColor& colour = palette.emplace_back(PaletteColor{"", {1, 1, 1, 1}});
     if (!entry.is_object()) {
       FieldReader(entry, where, source, problems).Problem("", "must be an object; white in its place");

@@ -21,7 +21,9 @@ constexpr std::array<std::string_view, 6> kGroupPrefixes = {"Keyboard", "MORE", 
 void Menus::ButtonWasPressedBroadcast(std::string_view name) {
   selectedButton_ = std::string(name);
   // The click is heard even when the tutorial then drops the press.
-  if (tapSound_ && !muteSounds_ && effectsSource_) effectsSource_->PlayOneShot(tapSound_, config_.tapVolume);
+  if (SoundSource* effects = EffectsSource(); tapSound_ && !muteSounds_ && effects) {
+    effects->PlayOneShot(tapSound_, config_.tapVolume);
+  }
   if (!PassesTutorialFilter(name)) return;
   GetNode().Send("ButtonWasPressed", std::string(name));
 }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "engine/ui.h"
 #include "platform/device.h"
 #include "startup/settings.h"
@@ -98,10 +99,10 @@ void Menus::OnStart() {
   Call(hooks_.started, *this);
 }
 
-Color Menus::Colour(int index) const {
+Color Menus::ColorAt(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= colors_.size()) {
-    GetLog().Error("No colour " + std::to_string(index) + " in the menus' palette of " +
-                   std::to_string(colors_.size()));
+    GetLog().Error("No colour " + FormatInt(index) + " in the menus' palette of " +
+                   FormatInt(static_cast<long long>(colors_.size())));
     return {1, 1, 1, 1};
   }
   return colors_[static_cast<std::size_t>(index)].color;

@@ -185,7 +185,7 @@ class Menus : public Behaviour {
   // The named colour palette, addressed by index; an index outside it logs
   // an error and gives white.
   const std::vector<PaletteColor>& Colors() const { return colors_; }
-  Color Colour(int index) const;
+  Color ColorAt(int index) const;
   const std::string& PlayerName() const { return playerName_; }
 
   // --- Registry and visibility (menus_registry.cpp) ---------------------

@@ -67,10 +67,7 @@ void Menus::Popup(std::string_view head, std::string_view text, PopupAction call
   SinglePopup(head, text, std::move(callback), delay);
 }
 void Menus::Popup(std::string_view text, PopupAction callback) { SinglePopup("", text, std::move(callback), 0); }
-void Menus::Popup(std::string_view head, std::string_view text) {
-  if (mode_ == UiMode::Old) return OldUiNotBuilt("Popup");
-  SinglePopup(head, text, [] {}, 0);
-}
+void Menus::Popup(std::string_view head, std::string_view text) { SinglePopup(head, text, [] {}, 0); }
 void Menus::Popup(std::string_view text, float delay) { SinglePopup("", text, [] {}, delay); }
 void Menus::Popup(std::string_view text, PopupAction callback, float delay) {
   SinglePopup("", text, std::move(callback), delay);

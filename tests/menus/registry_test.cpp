@@ -199,9 +199,9 @@ TEST(RegistryTest, ThePaletteHasEveryIndexTheGameUses) {
     EXPECT_EQ(menus.Colors()[i].name, defaults.Colors()[i].name);
     EXPECT_EQ(menus.Colors()[i].color, defaults.Colors()[i].color);
   }
-  EXPECT_EQ(defaults.Colour(9), (Color{0.34f, 0.97f, 0.36f, 1}));
+  EXPECT_EQ(defaults.ColorAt(9), (Color{0.34f, 0.97f, 0.36f, 1}));
   f.engine.GetLog().SetQuiet(true);
-  EXPECT_EQ(menus.Colour(99), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(menus.ColorAt(99), (Color{1, 1, 1, 1}));
   EXPECT_TRUE(f.engine.GetLog().Contains("No colour 99", LogLevel::Error));
 }
 
