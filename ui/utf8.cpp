@@ -1,5 +1,7 @@
 #include "ui/utf8.h"
 
+#include "engine/ui/unicode.h"
+
 namespace kv {
 
 namespace {
@@ -15,31 +17,7 @@ void Append(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(c - kStrayBase));
     return;
   }
-  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// In Latin Extended-A most letters come in pairs, capital first; in two
-// runs the small letter comes first.
-bool ExtendedACapitalIsEven(char32_t c) {
-  return (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
-}
-bool ExtendedACapitalIsOdd(char32_t c) {
-  return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  ui::AppendUtf8(out, c);
 }
 
 }  // namespace
@@ -90,47 +68,6 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
   out.reserve(codePoints.size());
   for (char32_t c : codePoints) Append(out, c);
   return out;
-}
-
-char32_t UpperCase(char32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 0x20;
-  if (c < 0xB5) return c;
-  if ((c >= 0xE0 && c <= 0xFE) && c != 0xF7) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if (c == 0x131) return 'I';  // dotless i
-  if (c == 0x17F) return 'S';  // long s
-  if (ExtendedACapitalIsEven(c)) return c & ~char32_t{1};
-  if (ExtendedACapitalIsOdd(c)) return (c & 1) ? c : c - 1;
-  // Greek
-  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 0x20;
-  if (c == 0x3AC) return 0x386;
-  if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
-  if (c == 0x3CC) return 0x38C;
-  if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-  // Cyrillic
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  return c;
-}
-
-char32_t LowerCase(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 0x20;
-  if (c < 0xC0) return c;
-  if (c <= 0xDE && c != 0xD7) return c + 0x20;
-  if (c == 0x178) return 0xFF;
-  if (c == 0x130) return 'i';  // dotted capital I
-  if (ExtendedACapitalIsEven(c)) return c | 1;
-  if (ExtendedACapitalIsOdd(c)) return (c & 1) ? c + 1 : c;
-  // Greek
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
-  if (c == 0x386) return 0x3AC;
-  if (c >= 0x388 && c <= 0x38A) return c + 0x25;
-  if (c == 0x38C) return 0x3CC;
-  if (c == 0x38E || c == 0x38F) return c + 0x3F;
-  // Cyrillic
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
 }
 
 std::string ToUpper(std::string_view text) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/unicode.h"
+
 namespace kv {
 
 std::u32string DecodeUtf8(std::string_view text);
@@ -18,9 +20,10 @@ std::string EncodeUtf8(std::u32string_view codePoints);
 
 // Simple one-to-one case mapping of Latin (Basic, Latin-1, Extended-A),
 // Greek and Cyrillic letters; every other character maps to itself (Chinese
-// has no case; "ß" has no one-letter capital and stays).
-char32_t UpperCase(char32_t c);
-char32_t LowerCase(char32_t c);
+// has no case; "ß" has no one-letter capital and stays). The UI toolkit's
+// own mapping, so a text upper-cased here and one upper-cased on screen agree.
+using ui::LowerCase;
+using ui::UpperCase;
 
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);

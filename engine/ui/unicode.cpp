@@ -116,6 +116,27 @@ char32_t UpperCase(char32_t c) {
   return c;
 }
 
+char32_t LowerCase(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c < 0xC0) return c;
+  if (c <= 0xDE && c != 0xD7) return c + 32;                        // À..Þ
+  if (c == 0x178) return 0xFF;                                       // Ÿ
+  if (c == 0x130) return 'i';  // dotted capital I
+  // Latin Extended-A: pairs of capital and small letter.
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+  // Greek.
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return c + 37;
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return c + 63;
+  // Cyrillic.
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
 std::string UpperCase(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -24,6 +24,7 @@ std::string FirstCodePoints(std::string_view utf8, std::size_t count);
 // other scripts (Chinese among them) have no case and stay as they are.
 // Independent of the machine's locale.
 char32_t UpperCase(char32_t c);
+char32_t LowerCase(char32_t c);
 std::string UpperCase(std::string_view utf8);
 
 // Scripts written without spaces, where a line may break between any two

@@ -12,7 +12,12 @@ namespace {
 
 class StartSceneTest : public ::testing::Test {
  protected:
-  HeadlessBackend backend{HeadlessOptions{.screen = {960, 540, 204}}};
+  static HeadlessOptions Window() {
+    HeadlessOptions o;
+    o.screen = {960, 540, 204};
+    return o;
+  }
+  HeadlessBackend backend{Window()};
   GameApp app{backend, backend, GameAppOptions{.seed = 1, .assetsDirectory = KICKVALE_ASSETS_DIR}};
   Engine& engine = app.GetEngine();
 
