@@ -43,9 +43,8 @@ struct Touch {
 
 // The names a backend reports a game controller's sticks, triggers and face
 // buttons under (the host's input settings). Sticks read -1..1, triggers
-// 0..1 (0 at rest). The headless backend scripts them; the window's reading
-// of SDL game controllers into them (ReadGameControllers, beside
-// SdlInput::Capture) is still to be written.
+// 0..1 (0 at rest). The headless backend scripts them; the window reads the
+// first SDL game controller into them (platform/desktop/sdl_controllers.h).
 namespace controller {
 inline constexpr std::string_view kLeftStickX = "X Axis";
 inline constexpr std::string_view kLeftStickY = "Y Axis";
