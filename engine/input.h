@@ -1,9 +1,13 @@
 // What the player did this frame, as the backend captured it: touches with
-// their phases, the back key, and the app's pause and focus changes.
+// their phases, the back key, the app's pause and focus changes, and a game
+// controller's named axes and buttons.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -37,6 +41,21 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// The names a backend reports a game controller's sticks, triggers and face
+// buttons under (the host's input settings). Sticks read -1..1, triggers
+// 0..1 (0 at rest). The headless backend scripts them; the window reads the
+// first SDL game controller into them (platform/desktop/sdl_controllers.h).
+namespace controller {
+inline constexpr std::string_view kLeftStickX = "X Axis";
+inline constexpr std::string_view kLeftStickY = "Y Axis";
+inline constexpr std::string_view kRightStickX = "4th Axis";
+inline constexpr std::string_view kRightStickY = "5th Axis";
+inline constexpr std::string_view kLeftTrigger = "9th Axis";
+inline constexpr std::string_view kRightTrigger = "10th Axis";
+inline constexpr std::string_view kButtonA = "Button 0";
+inline constexpr std::string_view kButtonB = "Button 1";
+}  // namespace controller
+
 struct ScreenInfo {
   int width = 1920;
   int height = 1080;
@@ -59,6 +78,15 @@ class Input {
   std::optional<bool> PauseChange() const { return pause_; }
   std::optional<bool> FocusChange() const { return focus_; }
 
+  // A game controller: whether one is connected, and its axes and buttons by
+  // name (see `controller`); an axis or button the backend never reported
+  // reads 0 or up. Pressed and released compare with the previous frame.
+  bool ControllerConnected() const { return controllerConnected_; }
+  float Axis(std::string_view name) const;
+  bool ButtonHeld(std::string_view name) const;
+  bool ButtonPressed(std::string_view name) const;
+  bool ButtonReleased(std::string_view name) const;
+
   // Written by the backend at the start of a frame.
   void BeginCapture() {
     touches_.clear();
@@ -67,6 +95,9 @@ class Input {
     focus_.reset();
     keys_.clear();
     typed_.clear();
+    // Controller state persists until the backend reports a change; what
+    // was held becomes last frame's.
+    buttonsLastFrame_ = buttons_;
   }
   void AddTouch(const Touch& t) { touches_.push_back(t); }
   void PressBack() { back_ = true; }
@@ -75,6 +106,9 @@ class Input {
   void AddTypedText(const std::string& utf8) { typed_ += utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
   void SetFocusChange(bool focused) { focus_ = focused; }
+  void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
+  void SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+  void SetButton(std::string_view name, bool held) { buttons_[std::string(name)] = held; }
 
  private:
   std::vector<Touch> touches_;
@@ -84,6 +118,10 @@ class Input {
   std::optional<bool> focus_;
   std::vector<int> keys_;
   std::string typed_;
+  bool controllerConnected_ = false;
+  std::map<std::string, float, std::less<>> axes_;
+  std::map<std::string, bool, std::less<>> buttons_;
+  std::map<std::string, bool, std::less<>> buttonsLastFrame_;
 };
 
 inline bool Input::KeyDown(int key) const {
@@ -91,6 +129,26 @@ inline bool Input::KeyDown(int key) const {
     if (k == key) return true;
   }
   return false;
+}
+
+inline float Input::Axis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+inline bool Input::ButtonHeld(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it != buttons_.end() && it->second;
+}
+
+inline bool Input::ButtonPressed(std::string_view name) const {
+  auto before = buttonsLastFrame_.find(name);
+  return ButtonHeld(name) && (before == buttonsLastFrame_.end() || !before->second);
+}
+
+inline bool Input::ButtonReleased(std::string_view name) const {
+  auto before = buttonsLastFrame_.find(name);
+  return !ButtonHeld(name) && before != buttonsLastFrame_.end() && before->second;
 }
 
 }  // namespace kv

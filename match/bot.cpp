@@ -8,11 +8,13 @@
 #include "engine/scene.h"
 #include "match/game.h"
 #include "match/meter.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "match/result.h"
 #include "match/wind.h"
 #include "online/tuning.h"
 #include "platform/touch_script.h"
+#include "startup/settings.h"
 
 namespace kv {
 
@@ -26,7 +28,7 @@ constexpr int kMaxSteps = 160;
 }  // namespace
 
 bool Bot::InPlay() const {
-  const MenuState& m = game_.Menus();
+  const MenuState& m = game_.State();
   return m.GameMode != 0 && m.GameMode != -9 && !m.GameEnded && !game_.HoldAction;
 }
 
@@ -129,8 +131,7 @@ void Bot::PlanKick() {
 }
 
 void Bot::Flick() {
-  const ScreenInfo& screen = GetEngine().GetInput().Screen();
-  float u = screen.dpi / kReferenceDpi;
+  float u = game_.Links().settings.dpi / kReferenceDpi;
   float threshold = kSwipePoints * u;
   // The swipe value is the sideways offset in points, doubled.
   float dx = sideways_ * u / 2;
@@ -144,7 +145,7 @@ Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const 
   Node* ball = game_.Ball.Get();
   if (!ball) return {};
   Air air;
-  air.resistance = game_.Menus().GameMode == -2 ? 0.5f : game_.YourResistance;
+  air.resistance = game_.State().GameMode == -2 ? 0.5f : game_.YourResistance;
   air.tune = game_.Links().tunes.Contains("TuneWind") ? game_.Links().tunes.Tune("TuneWind") : 0;
   air.windVector = game_.BoostActive[0] ? Vec2{} : game_.WindVector * windScale;
   return PredictCrossing(DescribeBody(*ball), HeadingKick(forward, sideways, game_.CameraYaw()), air);

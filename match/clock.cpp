@@ -9,7 +9,8 @@
 #include "engine/ui.h"
 #include "match/game.h"
 #include "match/match_events.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "match/seams.h"
 #include "ui/loc.h"
 
@@ -32,7 +33,7 @@ int ClockColorIndex(float remaining) {
 namespace kv {
 
 Sequence Game::RunTimer(float duration) {
-  MenuState& menus = Menus();
+  MenuState& menus = State();
   Duration = duration;
   if (menus.IsSim) links_.seams.SimMatch();
   menus.Record.StartClock(Time());
@@ -40,7 +41,7 @@ Sequence Game::RunTimer(float duration) {
   for (;;) {
     float remaining = static_cast<float>(Duration + StartTime - Time());
     if (ui::Text* clock = TextOf("TimerFont")) {
-      Color c = links_.menus.PaletteColor(ClockColorIndex(remaining));
+      Color c = links_.menus.ColorAt(ClockColorIndex(remaining));
       clock->SetColor(c);
     }
     int seconds = ClockSeconds(remaining);
@@ -145,8 +146,8 @@ void Game::PausedPopup(bool yes) {
 void Game::GameOver() {
   links_.seams.GameOver();
   MatchSummary s;
-  s.mode = Menus().GameMode;
-  s.seed = Menus().RandomSeed;
+  s.mode = State().GameMode;
+  s.seed = State().RandomSeed;
   s.you = YourScore;
   s.opp = OppScore;
   s.kicks = KicksThisGame;

@@ -12,10 +12,12 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/match_events.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "match/seams.h"
 #include "online/tuning.h"
 #include "platform/device.h"
+#include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
 #include "ui/player_name.h"
@@ -25,9 +27,7 @@ namespace kv {
 
 Game::Game(GameLinks links, std::optional<PlayRequest> play) : links_(std::move(links)), play_(play) {}
 
-MenuState& Game::Menus() const { return links_.menus.State(); }
-
-bool Game::IsLiveMatch() const { return Menus().GameMode > 0 && !Menus().IsSim; }
+bool Game::IsLiveMatch() const { return State().GameMode > 0 && !State().IsSim; }
 
 void Game::OnAwake() {
   On("ResetVariables", [this](const Message&) { ResetVariables(); });
@@ -59,7 +59,7 @@ void Game::OnStart() {
 
   links_.seams.AddCurrency(0);
   links_.seams.AddXP(0);
-  links_.seams.TickerName(Menus().PlayerName);
+  links_.seams.TickerName(links_.menus.PlayerName());
   if (MusicSource) MusicSource->SetVolume(kMenuVolume);
 
   Saver& saver = links_.saver;
@@ -74,7 +74,7 @@ void Game::OnStart() {
     saver.Set("LaunchedBefore", true);
     saver.Save();
     for (int k = 0; k < 3; ++k) saver.Set("Boosts" + FormatInt(k), 2);
-    firstLoad = links_.supportedLanguage ? -9 : 0;
+    firstLoad = links_.settings.supportedLanguage ? -9 : 0;
   }
   if (play_) {
     StartFirstLoad();
@@ -91,10 +91,10 @@ void Game::StartFirstLoad() {
     saver.Set("OnlineTeam", 0);
     saver.Save();
   }
-  if (Menus().PlayerName.empty()) {
-    std::string name = GeneratePlayerName(links_.loc, links_.language(), GetRandom().Stream("names"));
+  if (links_.menus.PlayerName().empty()) {
+    std::string name = GeneratePlayerName(links_.loc, links_.settings.language, GetRandom().Stream("names"));
     SetPlayerName(saver, name);
-    Menus().PlayerName = name;
+    links_.menus.SetPlayerName(name);
   }
   LoadGame(play_->mode);
 }
@@ -134,9 +134,9 @@ void Game::OnUpdate() {
   float dt = DeltaTime();
   if (Node* b = MainMenuBall.Get()) b->SetLocalRotation(b->LocalRotation() * Quat::AngleAxis(-10 * dt, Vec3::Forward()));
   if (Node* b = EquipmentBall.Get()) b->SetRotation(Quat::AngleAxis(15 * dt, Vec3::Up()) * b->Rotation());
-  if (Menus().GameMode == 0) return;
+  if (State().GameMode == 0) return;
   FollowCamera();
-  if (Menus().GameMode != -9) HandleTouches();
+  if (State().GameMode != -9) HandleTouches();
   PowerFading();
   MoveShadows();
   RefreshWindReadout();
@@ -176,8 +176,8 @@ void Game::ButtonWasPressed(const std::string& name) {
       {Test::Exact, "Pause",
        [&] {
          Loc& loc = links_.loc;
-         links_.menus.Popup2(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
-                             [this](bool yes) { PausedPopup(yes); });
+         links_.menus.Popup(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
+                            Menus::PopupAnswer([this](bool yes) { PausedPopup(yes); }));
        }},
   };
   for (const Group& g : groups) {
@@ -202,7 +202,9 @@ void Game::CountStatistic(std::string_view id) {
 
 // --- HUD helpers -----------------------------------------------------------
 
-Node* Game::Element(std::string_view name) const { return links_.menus.FindElement(name); }
+Node* Game::Element(std::string_view name) const {
+  return Menus::FindActiveOrInactive(links_.menus.NewUi(), name);
+}
 
 ui::Image* Game::ImageOf(std::string_view name) const {
   Node* n = Element(name);

@@ -47,10 +47,11 @@ class Device;
 class Loc;
 class MatchEvents;
 class MatchSeams;
-class MenuLink;
+class Menus;
 class Saver;
 class SoundSource;
 class TuneTable;
+struct DeviceSettings;
 struct MenuState;
 namespace ui {
 class Image;
@@ -61,14 +62,15 @@ class Text;
 struct GameLinks {
   Saver& saver;
   Loc& loc;
-  MenuLink& menus;
+  // The menu framework on the same node, and the match's fields of it.
+  Menus& menus;
+  MenuState& state;
   Device& device;
+  // Settings.DPI, Settings.Language, Settings.SupportedLanguage.
+  DeviceSettings& settings;
   TuneTable& tunes;
   MatchSeams& seams;
   MatchEvents& events;
-  // Settings.Language and Settings.SupportedLanguage.
-  std::function<std::string()> language;
-  bool supportedLanguage = true;
 };
 
 // Values that only the match's look reads (materials, particles, trails):
@@ -135,7 +137,8 @@ class Game : public Behaviour {
   bool IsLiveMatch() const;
   // The camera's yaw, degrees.
   float CameraYaw() const;
-  MenuState& Menus() const;
+  // The framework's match fields (Menus.GameMode, Menus.RandomSeed, ...).
+  MenuState& State() const { return links_.state; }
   const GameLinks& Links() const { return links_; }
   // The dispatch group the last button name went to ("" for none).
   const std::string& LastDispatchedGroup() const { return lastDispatched_; }

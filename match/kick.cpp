@@ -10,9 +10,11 @@
 #include "engine/ui.h"
 #include "match/game.h"
 #include "match/match_events.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "match/seams.h"
 #include "match/wind.h"
+#include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
 #include "ui/utf8.h"
@@ -48,7 +50,7 @@ void Game::Kick(Vec2 power) {
   if (KickSource) KickSource->PlayOneShot(ChooseClip(engine.GetAudioLibrary().Variants("Kick"), game), 0.8f);
 
   // Aim error: a kicker of accuracy 1 kicks where the swipe says.
-  power.x += game.Range(-1.0f, 1.0f) * AimErrorFactor(YourAccuracy, Menus().GameMode);
+  power.x += game.Range(-1.0f, 1.0f) * AimErrorFactor(YourAccuracy, State().GameMode);
   if (Node* ball = Ball.Get()) {
     if (auto* rb = ball->Get<RigidBody>()) rb->SetUseGravity(true);
   }
@@ -56,7 +58,7 @@ void Game::Kick(Vec2 power) {
   Saver& saver = links_.saver;
   WeakKickOutcome weak = WeakKickRule(MeterPower, WeakKick, ConsecutiveWeakKicks,
                                       saver.GetBoolean("SeenWeakKickPopup"), saver.GetInt("gamesPlayed"),
-                                      links_.language());
+                                      links_.settings.language);
   ConsecutiveWeakKicks = weak.consecutive;
   if (weak.markSeen) {
     saver.Set("SeenWeakKickPopup", true);
@@ -68,13 +70,13 @@ void Game::Kick(Vec2 power) {
   KickVector kick = HeadingKick(forward, power.x, CameraYaw());
 
   if (IsLiveMatch()) links_.seams.SendLive("ReceiveKickOpp", FormatFloat(kick.x) + "," + FormatFloat(kick.y));
-  Menus().Record.RecordKick(Time(), kick.x, kick.y);
+  State().Record.RecordKick(Time(), kick.x, kick.y);
   links_.events.Kick("you", kick.x, kick.y, MeterPower, forward);
 
   if (Node* ball = Ball.Get()) LaunchBall(*ball, kick);
   Start("DetectResult", DetectResult());
   Start("ApplyWind", ApplyWind(true));
-  if (Menus().GameMode != -9) CountStatistic("kicks");
+  if (State().GameMode != -9) CountStatistic("kicks");
   KicksThisGame += 1;
   Start("CameraTrack", CameraTrack(Ball));
   Start("FadeIndicators", FadeIndicators());
@@ -126,7 +128,7 @@ void Game::PlaceBall(Node& ball, Node& tee, float x, float z) {
 }
 
 Sequence Game::SpawnBall() {
-  while (Menus().GameEnded) co_await NextFrame();
+  while (State().GameEnded) co_await NextFrame();
   for (const char* name : {"ScoreDistanceText", "ScoreWindText", "ScoreDistance", "ScoreWind", "ScoreWindArrow"}) {
     SetOpacity(name, 1);
   }
@@ -156,7 +158,7 @@ Sequence Game::SpawnBall() {
 }
 
 Sequence Game::SpawnBallOpp() {
-  while (Menus().GameEnded) co_await NextFrame();
+  while (State().GameEnded) co_await NextFrame();
   Look.trailOpp = 0;
   Vec3 c = GetNode().Position();
   float a = std::atan2(-c.x, kAimZ - c.z);

@@ -7,7 +7,7 @@
 #include "engine/ui.h"
 #include "match/ball_physics.h"
 #include "match/bot.h"
-#include "match/menu_basic.h"
+#include "ui/menus.h"
 #include "match/net.h"
 #include "match/play_entry.h"
 #include "match/scene_look.h"
@@ -61,9 +61,17 @@ void AddButton(Scene& scene, Node& parent, const char* name, Vec2 anchor, Vec2 s
 }
 
 void BuildHud(Scene& scene) {
-  Node& root = scene.CreateNode("UI");
-  root.Add<ui::Canvas>();
-  root.Add<ui::CanvasScaler>().SetReferenceResolution({960, 540});
+  Node* ui = scene.Find("UI");
+  if (!ui) {
+    ui = &scene.CreateNode("UI");
+    ui->Add<ui::Canvas>();
+    ui->Add<ui::CanvasScaler>().SetReferenceResolution({960, 540});
+  }
+  // The HUD goes under the framework's own elements (popup, loading), so
+  // those draw over it.
+  Node& root = scene.CreateNode("MatchHud", ui);
+  root.Add<RectTransform>().Stretch();
+  root.SetSiblingIndex(0);
 
   // The score board.
   Node& score = Menu(scene, root, "ScoreMenu", false);
@@ -201,17 +209,15 @@ void BuildField(Scene& scene, Game& game, Saver& saver, Device& device) {
 
 }  // namespace
 
-MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device,
-                       std::function<std::string()> language, bool supportedLanguage,
-                       const MatchSceneOptions& options)
-    : tunes_(engine.GetLog()), seams_(engine.GetLog()), events_(engine.GetEvents()) {
+MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, DeviceSettings& settings,
+                       Menus& menus, const MatchSceneOptions& options)
+    : tunes_(engine.GetLog()), seams_(engine.GetLog()), events_(engine.GetEvents()), menus_(menus) {
   events_.SetEnabled(options.events);
   Scene& scene = engine.GetScene();
   BuildHud(scene);
 
-  Node& camera = scene.CreateNode("Camera");
+  Node& camera = menus.GetNode();
   camera.SetTag("MainCamera");
-  menus_ = &camera.Add<BasicMenus>(saver);
   for (const char* name : {"KickSource", "CrowdSource", "MusicSource"}) {
     scene.CreateNode(name, &camera).Add<SoundSource>();
   }
@@ -220,7 +226,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device,
     crowd->SetLoop(true);
     crowd->SetVolume(0);
   }
-  GameLinks links{saver, loc, *menus_, device, tunes_, seams_, events_, std::move(language), supportedLanguage};
+  GameLinks links{saver, loc, menus_, state_, device, settings, tunes_, seams_, events_};
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
   AddSceneLook(engine, *game_);

@@ -1,6 +1,6 @@
-// The game scene of a match: the camera with the menu framework and the
-// match controller, the balls and tees, the field and the goal with its
-// net, the flags, the weather groups, and the HUD under the "UI" canvas.
+// The game scene's match: the match controller beside the menu framework
+// on the camera, the balls and tees, the field and the goal with its net,
+// the flags, the weather groups, and the HUD under the "UI" canvas.
 // Everything the match finds by name is here; its look (meshes, materials,
 // particles) comes with the renderer.
 #pragma once
@@ -11,20 +11,22 @@
 #include <string>
 
 #include "match/match_events.h"
+#include "match/menu_state.h"
 #include "match/play_request.h"
 #include "match/seams.h"
 #include "online/tuning.h"
 
 namespace kv {
 
-class BasicMenus;
 class Bot;
 class Device;
 class Engine;
 class Game;
 class Loc;
+class Menus;
 class Saver;
 class TouchScript;
+struct DeviceSettings;
 
 struct MatchSceneOptions {
   std::optional<PlayRequest> play;
@@ -38,14 +40,17 @@ struct MatchSceneOptions {
 // What the scene's mechanisms share; owned by the app for the scene's life.
 class MatchScene {
  public:
-  MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, std::function<std::string()> language,
-             bool supportedLanguage, const MatchSceneOptions& options);
+  // Builds it around the menu framework `menus` on the camera node, before
+  // the first frame (the framework registers the HUD when it starts).
+  MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, DeviceSettings& settings, Menus& menus,
+             const MatchSceneOptions& options);
   ~MatchScene();
   MatchScene(const MatchScene&) = delete;
   MatchScene& operator=(const MatchScene&) = delete;
 
   Game& GetGame() { return *game_; }
-  BasicMenus& GetMenus() { return *menus_; }
+  Menus& GetMenus() { return menus_; }
+  MenuState& State() { return state_; }
   Bot* GetBot() { return bot_; }
   MatchSeams& Seams() { return seams_; }
   TuneTable& Tunes() { return tunes_; }
@@ -54,7 +59,8 @@ class MatchScene {
   TuneTable tunes_;
   MatchSeams seams_;
   MatchEvents events_;
-  BasicMenus* menus_ = nullptr;
+  MenuState state_;
+  Menus& menus_;
   Game* game_ = nullptr;
   Bot* bot_ = nullptr;
 };

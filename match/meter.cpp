@@ -5,7 +5,8 @@
 
 #include "engine/random.h"
 #include "match/game.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 
 namespace kv {
 
@@ -53,7 +54,7 @@ Sequence Game::HandleMeter() {
 }
 
 void Game::PowerFading() {
-  if (TheMode != 0 || Menus().GameMode == -9 || Kicked) return;
+  if (TheMode != 0 || State().GameMode == -9 || Kicked) return;
   float a = FadeTowards(Opacity("ScoreMeter"), TargetOpacity, DeltaTime());
   SetOpacity("ScoreMeter", a);
   SetOpacity("ScoreMeterBarGreen", a);

@@ -10,7 +10,8 @@
 #include "engine/text.h"
 #include "match/game.h"
 #include "match/match_events.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "match/seams.h"
 
 namespace kv {
@@ -64,7 +65,7 @@ Sequence Game::DetectResult() {
       Fire(true, true);
       if (IsLiveMatch()) links_.seams.SendLive("SetFire", "1");
     }
-    if (Menus().GameMode != -9) CountStatistic("goals");
+    if (State().GameMode != -9) CountStatistic("goals");
     SpawnPosition -= kStepBack;
     Look.particlesYou = {0, 1, 0, 1};
   } else {
@@ -100,7 +101,7 @@ Sequence Game::DetectResultOpp() {
     co_await NextFrame();
   }
   Vec3 p = ball->Position();
-  bool local = IsSingle || Menus().IsSim;
+  bool local = IsSingle || State().IsSim;
   links_.events.Result("opp", verdict == Verdict::Good, p);
   if (verdict == Verdict::Good) {
     if (local) OpponentScore(OppFireShown() ? "2" : "1");

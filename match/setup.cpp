@@ -13,7 +13,8 @@
 #include "engine/ui.h"
 #include "match/game.h"
 #include "match/match_events.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "match/seams.h"
 #include "storage/saver.h"
 #include "ui/utf8.h"
@@ -35,16 +36,16 @@ class SaverInts final : public IntStore {
 
 }  // namespace
 
-void Game::LoadGame(int mode) { links_.menus.Owner().Start("LoadGame", LoadGameSequence(mode)); }
+void Game::LoadGame(int mode) { links_.menus.Start("LoadGame", LoadGameSequence(mode)); }
 
 // Menus.LoadGame: runs on the menu framework, so that stopping every
 // sequence of the match below does not stop the load itself.
 Sequence Game::LoadGameSequence(int mode) {
-  MenuState& menus = Menus();
-  MenuLink& link = links_.menus;
+  MenuState& menus = State();
+  Menus& link = links_.menus;
   menus.LoadingGame = true;
   GetNode().Send("LoadingGame");
-  if (link.ModeChangeFadeOut()) co_await link.Fade(0.5f);
+  if (link.Config().modeChangeFadeOut) co_await link.Fade(0.5f);
   if (mode <= 0) {
     menus.IsSim = false;
     menus.IsSinglePlayer = true;
@@ -86,8 +87,8 @@ void Game::ResetVariables() {
 }
 
 Sequence Game::SetupGame(int mode) {
-  MenuState& menus = Menus();
-  MenuLink& link = links_.menus;
+  MenuState& menus = State();
+  Menus& link = links_.menus;
   Saver& saver = links_.saver;
 
   // Audio first.
@@ -246,7 +247,7 @@ Sequence Game::Countdown(int mode) {
 }
 
 void Game::MenuBranch() {
-  MenuState& menus = Menus();
+  MenuState& menus = State();
   Saver& saver = links_.saver;
   Start("Wobble", Wobble({23, 342, 359}));
   Look.wetField = false;
@@ -299,7 +300,7 @@ void Game::MenuBranch() {
 
 // The versus screen before an online match of mode 1, then the load.
 Sequence Game::BeginGame(int mode) {
-  MenuState& menus = Menus();
+  MenuState& menus = State();
   if (menus.GameMode == 0 && mode == 1) {
     links_.menus.RestartMenus();
     SetShown("VersusMenu", true);

@@ -6,8 +6,10 @@
 // its sideways offset from there steers the kick. The upward speed does
 // not matter: the kick takes its power from the meter.
 #include "engine/engine.h"
+#include "startup/settings.h"
 #include "match/game.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 
 namespace kv {
 
@@ -18,16 +20,16 @@ constexpr float kSwipePoints = 100;
 }  // namespace
 
 void Game::HandleTouches() {
-  MenuLink& link = links_.menus;
-  std::vector<Touch>& touches = link.Touches();
-  float u = GetEngine().GetInput().Screen().dpi / kReferenceDpi;
-  if (touches.empty() || HoldAction || Menus().GameEnded) {
+  Menus& link = links_.menus;
+  const std::vector<CustomTouch>& touches = link.Touches();
+  float u = links_.settings.dpi / kReferenceDpi;
+  if (touches.empty() || HoldAction || State().GameEnded) {
     if (TheMode == 0) Stop("HandleMeter");
     TargetOpacity = Meter::kHiddenOpacity;
     MidSwipe = false;
     return;
   }
-  Touch& touch = touches.front();
+  const CustomTouch& touch = touches.front();
   Vec2 p = touch.position;
   if (link.Began(touch)) {
     if (TheMode == 0) {

@@ -13,7 +13,8 @@
 #include "engine/text.h"
 #include "match/game.h"
 #include "match/match_events.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "online/tuning.h"
 
 namespace kv {
@@ -89,7 +90,7 @@ Sequence Game::SwirlWind() {
   Stop("WindParticles");
   Start("WindParticles", WindParticles());
   for (;;) {
-    WindCycle cycle = NextWindCycle(swirlCounter_, std::abs(Menus().RandomSeed));
+    WindCycle cycle = NextWindCycle(swirlCounter_, std::abs(State().RandomSeed));
     TargetWindRotation = cycle.targetRotation;
     TargetWindStrength = cycle.targetStrength;
     links_.events.Wind(cycle.targetRotation, cycle.targetStrength, cycle.wait);
@@ -169,7 +170,7 @@ void Game::RefreshWindReadout() {
 // The weather at set-up: rain whose strength follows the seed, and the wet
 // field for the highest seeds.
 void Game::SetupWeather() {
-  int seedAbs = std::abs(Menus().RandomSeed);
+  int seedAbs = std::abs(State().RandomSeed);
   Look.rainSky = true;
   RainRates rates = RainRatesFor(seedAbs);
   Look.rainDrops = rates.drops;
@@ -206,7 +207,7 @@ Sequence Game::ApplyWind(bool yours) {
     Vec3 force;
     bool noWind = yours ? BoostActive[0] : BoostActiveOpp[0];
     if (!noWind) {
-      float k = yours ? (Menus().GameMode == -2 ? 0.5f : YourResistance) : OppResistance;
+      float k = yours ? (State().GameMode == -2 ? 0.5f : YourResistance) : OppResistance;
       force = WindForce(ball->Position().y, WindVector, k, links_.tunes.Tune("TuneWind"));
     }
     if (auto* cf = ball->Get<ConstantForce>()) cf->SetForce(force);

@@ -1,11 +1,30 @@
 #include "startup/game_app.h"
 
 #include "content/start_scene.h"
+#include "content/ui_file.h"
 #include "engine/backend.h"
-#include "startup/settings.h"
-#include "ui/language.h"
+#include "ui/selectables.h"
 
 namespace kv {
+
+namespace {
+
+// The game's menus tint a button's icon and label with its background.
+UiFactories GameSelectables() {
+  UiFactories f;
+  f.button = [](Node& n, bool tint) -> ui::Button& {
+    return tint ? n.Add<MultiChildButton>() : n.Add<ui::Button>();
+  };
+  f.inputField = [](Node& n, bool tint) -> ui::InputField& {
+    return tint ? n.Add<MultiChildInputField>() : n.Add<ui::InputField>();
+  };
+  f.toggle = [](Node& n, bool tint) -> ui::Toggle& {
+    return tint ? n.Add<MultiChildToggle>() : n.Add<ui::Toggle>();
+  };
+  return f;
+}
+
+}  // namespace
 
 GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
     : backend_(backend), device_(device) {
@@ -17,25 +36,37 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_ = std::make_unique<Engine>(std::move(engineOptions));
   engine_->GetInput().SetScreen(device.Screen());
   saver_ = std::make_unique<Saver>(*engine_);
-  // The device settings open the save store, back it up and save when the
-  // app loses focus; the start-up sequence will carry them once it exists.
-  engine_->GetScene().CreateNode("Settings").Add<Settings>(*saver_);
+  // The device settings open the save store, choose the language, back the
+  // store up and save when the app loses focus; the start-up sequence will
+  // carry them once it exists.
+  engine_->GetScene().CreateNode("Settings").Add<Settings>(*saver_, settings_, device_);
 
-  LanguageChoice choice = ChooseLanguage(device.SystemLanguage());
-  language_ = choice.language;
-  supportedLanguage_ = choice.supported;
-  loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return language_; });
+  loc_ = std::make_unique<Loc>(engine_->GetResources(), engine_->GetLog(), [this] { return settings_.language; });
   loc_->SetReportMissingKeys(engine_->Development());
   loc_->LoadResource();
-  // The game scene, built headless too: its particles draw on the cosmetic
+  // The scene is built headless too: its particles draw on the cosmetic
   // stream only, so both modes make the same game draws and hold the same
-  // scene. The start scene stays for its own tests and benchmark.
-  if (options.startScene) {
-    BuildStartScene(*engine_);
-  } else {
-    match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device, [this] { return language_; },
-                                          supportedLanguage_, options.match);
-  }
+  // scene.
+  if (options.startScene) BuildStartScene(*engine_);
+  BuildGameScene(!options.startScene, options.match);
+}
+
+void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match) {
+  LoadedUi ui = LoadUiFile(engine_->GetScene(), engine_->GetResources(), engine_->GetLog(), kGameUi,
+                           GameSelectables());
+  MenusContext context{*saver_, *loc_, settings_, device_, menusInstance_, std::move(ui.palette), {}, {}};
+  // Without a match (the start scene), the screen is uncovered as soon as
+  // the menus are up; with one, the match's LoadGame uncovers it.
+  if (!withMatch) context.hooks.started = [](Menus& menus) { menus.Fade(0); };
+  Node& camera = engine_->GetScene().CreateNode("Camera");
+  Menus& menus = camera.Add<Menus>(std::move(context));
+  camera_ = &camera;
+  if (withMatch) match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, match);
+}
+
+Menus* GameApp::GetMenus() {
+  Node* camera = camera_.Get();
+  return camera ? camera->Get<Menus>() : nullptr;
 }
 
 GameApp::~GameApp() {

@@ -1,6 +1,12 @@
 // The game's app object: it owns every piece of per-process state (the
-// engine and, as they arrive, the save store, the menus, the match), so a
-// test can build a fresh game and throw it away.
+// engine, the device settings, the save store, the texts, the menus and, as
+// they arrive, the match), so a test can build a fresh game and throw it
+// away.
+//
+// Building it builds the game scene: the UI tree of assets/ui/game.json and
+// the node "Camera" with the menu framework and the match controller (the
+// season data joins them later), and the match's field and HUD. They set
+// themselves up at the first frame.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +17,10 @@
 #include "engine/engine.h"
 #include "match/match_scene.h"
 #include "platform/device.h"
+#include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
+#include "ui/menus.h"
 
 namespace kv {
 
@@ -24,12 +32,15 @@ struct GameAppOptions {
   // The game scene's match: the play entry, event lines and a bot.
   MatchSceneOptions match = {};
   std::filesystem::path assetsDirectory;
-  // The start scene instead of the game scene (its own tests).
+  // The start scene under the menus instead of the match (its own tests).
   bool startScene = false;
 };
 
 class GameApp {
  public:
+  // The game scene's UI file (a resource path).
+  static constexpr std::string_view kGameUi = "ui/game";
+
   GameApp(Backend& backend, Device& device, GameAppOptions options);
   ~GameApp();
   GameApp(const GameApp&) = delete;
@@ -40,12 +51,15 @@ class GameApp {
   Saver& GetSaver() { return *saver_; }
   // The texts in the player's language, loaded when the app starts.
   Loc& GetLoc() { return *loc_; }
+  DeviceSettings& GetSettings() { return settings_; }
   // The language the texts are in, chosen from the device's language.
-  const std::string& Language() const { return language_; }
+  const std::string& Language() const { return settings_.language; }
   // Whether the device's language is one the game has texts for.
-  bool SupportedLanguage() const { return supportedLanguage_; }
-  // The game scene: the menus and the match controller on the camera.
-  // Null when the app shows the start scene.
+  bool SupportedLanguage() const { return settings_.supportedLanguage; }
+  // The menu framework on the camera (null once it is gone).
+  Menus* GetMenus();
+  Node* Camera() { return camera_.Get(); }
+  // The match scene; null when the app shows the start scene.
   MatchScene* GetMatch() { return match_.get(); }
 
   void RunFrame();
@@ -53,13 +67,16 @@ class GameApp {
   bool QuitRequested() const { return engine_->QuitRequested(); }
 
  private:
+  void BuildGameScene(bool withMatch, const MatchSceneOptions& match);
+
   Backend& backend_;
   Device& device_;
   std::unique_ptr<Engine> engine_;
+  DeviceSettings settings_;
   std::unique_ptr<Saver> saver_;
-  std::string language_;
-  bool supportedLanguage_ = false;
   std::unique_ptr<Loc> loc_;
+  MenusInstance menusInstance_;
+  NodeRef camera_;
   std::unique_ptr<MatchScene> match_;
 };
 

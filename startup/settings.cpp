@@ -1,11 +1,24 @@
 #include "startup/settings.h"
 
+#include "platform/device.h"
 #include "storage/saver.h"
+#include "ui/language.h"
 
 namespace kv {
 
 void Settings::OnAwake() {
   if (!saver_.IsOpen()) saver_.Open();
+  if (!values_ || !device_) return;
+  float dpi = device_->Screen().dpi;
+  values_->dpi = dpi > 0 ? dpi : kFallbackDpi;
+  SetLanguage();
+}
+
+void Settings::SetLanguage() {
+  if (!values_ || !device_) return;
+  LanguageChoice choice = ChooseLanguage(device_->SystemLanguage(), values_->chineseTraditional);
+  values_->language = choice.language;
+  values_->supportedLanguage = choice.supported;
 }
 
 void Settings::OnUpdate() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/save_cli.h"
 #include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
@@ -57,6 +58,7 @@ struct Flags {
   std::optional<int> matches;
   std::optional<float> bot;
   bool events = false;
+  std::string popup;
 };
 
 std::optional<Size> ParseSize(const std::string& text) {
@@ -105,6 +107,7 @@ int RunHeadless(const Flags& flags) {
   kv::GameApp app(backend, backend, AppOptions(flags, SeedFromClock(), &backend));
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
+  if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
 
   while (KeepRunning(flags, app)) app.RunFrame();
   engine.GetEvents().Emit({{"event", "exit"},
@@ -144,6 +147,7 @@ int RunWindow(const Flags& flags) {
   kv::GameApp app(backend, backend, AppOptions(flags, picture ? 1 : SeedFromClock(), &backend));
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
+  if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
 
   // Sound in the window only (a picture is silent); made once up front, so
   // the first kick does not wait for its clip. Declared after the backend:
@@ -207,6 +211,7 @@ int main(int argc, char** argv) {
   cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
       ->check(CLI::Range(0.0f, 1.0f));
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
+  cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
   cli.add_option("--size", flags.size, "The window's size in pixels, WIDTHxHEIGHT (default: 960x540)")
       ->check([](const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/renderer.h"
 #include "platform/desktop/device_id.h"
+#include "platform/desktop/sdl_controllers.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/system_language.h"
 
@@ -126,12 +127,14 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   screen_.dpi = options_.dpi > 0 ? options_.dpi : DefaultDpi(screen_.height);
   language_ = options_.language.empty() ? SystemLanguageFromEnvironment() : options_.language;
   deviceId_ = DesktopDeviceId();
+  if (options_.fixedFrameTime <= 0) controllers_ = std::make_unique<SdlControllers>();
   SDL_StartTextInput();
 }
 
 DesktopBackend::~DesktopBackend() {
   [[maybe_unused]] DriverAllocations driver;
   SDL_StopTextInput();
+  controllers_.reset();
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   renderer_.reset();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -141,8 +144,12 @@ DesktopBackend::~DesktopBackend() {
 
 float DesktopBackend::BeginFrame(Input& input) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) input_->Handle(event);
+  while (SDL_PollEvent(&event)) {
+    input_->Handle(event);
+    if (controllers_) controllers_->Handle(event);
+  }
   input_->Capture(input);
+  if (controllers_) controllers_->Capture(input);
   input.SetScreen(screen_);
   opener_.Reap();
 

@@ -30,6 +30,7 @@ namespace kv {
 
 class Renderer;
 class SdlInput;
+class SdlControllers;
 
 struct DesktopOptions {
   int width = 960;
@@ -102,6 +103,8 @@ class DesktopBackend final : public Backend, public Device, public TouchScript {
   void* context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<SdlInput> input_;
+  // Game controllers; none in a picture, which must not depend on them.
+  std::unique_ptr<SdlControllers> controllers_;
   DesktopOpener opener_;
   ScreenInfo screen_;
   std::string language_;

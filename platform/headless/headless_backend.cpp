@@ -65,6 +65,9 @@ float HeadlessBackend::BeginFrame(Input& input) {
   if (focusChange_) input.SetFocusChange(*focusChange_);
   pauseChange_.reset();
   focusChange_.reset();
+  input.SetControllerConnected(controllerConnected_);
+  for (const auto& [name, value] : axes_) input.SetAxis(name, value);
+  for (const auto& [name, held] : buttons_) input.SetButton(name, held);
 
   for (auto it = fingers_.begin(); it != fingers_.end();) {
     Finger& f = it->second;

@@ -49,6 +49,10 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   void TypeText(const std::string& utf8) { typed_ += utf8; }
   void SetPaused(bool paused) { pauseChange_ = paused; }
   void SetFocused(bool focused) { focusChange_ = focused; }
+  // A game controller, as a script holds it: the state stays until changed.
+  void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
+  void SetControllerAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+  void SetControllerButton(std::string_view name, bool held) { buttons_[std::string(name)] = held; }
   // Whether a finger is down or has events still queued.
   bool FingerBusy(int fingerId) const override;
   // The lowest finger id that is neither down nor queued.
@@ -85,6 +89,9 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   std::string typed_;
   std::optional<bool> pauseChange_;
   std::optional<bool> focusChange_;
+  bool controllerConnected_ = false;
+  std::map<std::string, float> axes_;
+  std::map<std::string, bool> buttons_;
   std::vector<std::string> openedUrls_;
   int vibrations_ = 0;
 };

@@ -15,8 +15,8 @@
 #include "match/bot.h"
 #include "match/game.h"
 #include "match/match_scene.h"
-#include "match/menu_basic.h"
-#include "match/menu_link.h"
+#include "match/menu_state.h"
+#include "ui/menus.h"
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
 
@@ -49,8 +49,20 @@ class MatchGame {
   Engine& GetEngine() { return app_->GetEngine(); }
   EventStream& Events() { return GetEngine().GetEvents(); }
   Game& GetGame() { return app_->GetMatch()->GetGame(); }
-  BasicMenus& Menus() { return app_->GetMatch()->GetMenus(); }
-  MenuState& State() { return Menus().State(); }
+  Menus& GetMenus() { return app_->GetMatch()->GetMenus(); }
+  MenuState& State() { return app_->GetMatch()->State(); }
+  Node* Element(std::string_view name) { return Menus::FindActiveOrInactive(GetMenus().NewUi(), name); }
+  // The popup's heading and text while it shows, else "".
+  std::string PopupShown() {
+    Node* popup = GetMenus().PopupMenu();
+    if (!popup || !popup->ActiveSelf()) return "";
+    auto text = [this](const char* name) {
+      Node* n = Element(name);
+      auto* t = n ? n->Get<ui::Text>() : nullptr;
+      return t ? t->Content() : std::string();
+    };
+    return text("PopupHeadText") + " / " + text("PopupText");
+  }
   Node& Ball() { return *GetGame().Ball.Get(); }
   float Remaining() {
     Game& g = GetGame();

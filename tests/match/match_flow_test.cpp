@@ -36,7 +36,7 @@ TEST(MatchFlowTest, ThePlayEntryGivesTheMatchARegionAndANameFirst) {
   Saver& saver = m.App().GetSaver();
   EXPECT_EQ(saver.GetInt("OnlineTeam"), 0);
   EXPECT_FALSE(saver.Get("PlayerName").empty());
-  EXPECT_EQ(saver.Get("PlayerName"), m.State().PlayerName);
+  EXPECT_EQ(saver.Get("PlayerName"), m.GetMenus().PlayerName());
   EXPECT_EQ(m.State().GameMode, -1);
   EXPECT_FALSE(m.GetGame().IsSeason);
 }
@@ -52,14 +52,14 @@ TEST(MatchFlowTest, TheCountdownHoldsPlayForThreeFadingImages) {
   }
   // Each image fades at 1.3 a second: 47 frames of 1/60 s, three of them.
   EXPECT_EQ(frames, 3 * 47);
-  EXPECT_TRUE(m.Menus().FindElement("ScoreMenu")->ActiveSelf());
-  EXPECT_FALSE(m.Menus().FindElement("CountdownMenu")->ActiveSelf());
-  EXPECT_TRUE(m.Menus().FindElement("PauseMenu")->ActiveSelf());  // mode -2 may pause
+  EXPECT_TRUE(m.Element("ScoreMenu")->ActiveSelf());
+  EXPECT_FALSE(m.Element("CountdownMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element("PauseMenu")->ActiveSelf());  // mode -2 may pause
   // The bars began to slide out with the third image and take a second.
   EXPECT_GT(m.GetGame().BarsCounter, 0);
   m.Frames(15);
   EXPECT_NEAR(m.GetGame().BarsCounter, 0, 1e-5);
-  EXPECT_FALSE(m.Menus().FindElement("BarsMenu")->ActiveSelf());
+  EXPECT_FALSE(m.Element("BarsMenu")->ActiveSelf());
 }
 
 TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
@@ -68,7 +68,7 @@ TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
     ASSERT_TRUE(m.PlayStarted());
     EXPECT_FLOAT_EQ(m.GetGame().GetNode().Position().x, 0);
     EXPECT_LT(m.GetGame().BallOpp->Position().y, -100);  // no opponent ball
-    EXPECT_EQ(m.Menus().FindElement("ScoreDistanceText")->Get<ui::Text>()->Content(), "15");
+    EXPECT_EQ(m.Element("ScoreDistanceText")->Get<ui::Text>()->Content(), "15");
   }
   for (std::uint64_t seed : {7u, 8u, 9u, 10u}) {
     MatchGame m({.mode = -1, .seed = seed});
@@ -98,9 +98,9 @@ TEST(MatchFlowTest, ATieAtTheEndGivesTenMoreSecondsAgainAndAgain) {
   EXPECT_EQ(m.EventsOf("overtime").size(), 2u);
   EXPECT_FLOAT_EQ(game.Duration, 60);
   EXPECT_FALSE(m.State().GameEnded);  // play goes on
-  EXPECT_TRUE(m.Menus().FindElement("OvertimePopupMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element("OvertimePopupMenu")->ActiveSelf());
   m.Frames(2);
-  EXPECT_EQ(m.Menus().FindElement("TimerFont")->Get<ui::Text>()->Content(), ":09");
+  EXPECT_EQ(m.Element("TimerFont")->Get<ui::Text>()->Content(), ":09");
   EXPECT_TRUE(m.EventsOf("match").empty());
 }
 
@@ -124,7 +124,7 @@ TEST(MatchFlowTest, TheEndWaitsForABallInFlightBeforeComparingScores) {
   ASSERT_TRUE(m.GetGame().Kicked);
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameEnded; }, 60));
   EXPECT_FALSE(m.GetGame().ResultIn);  // still in the air at the end of play
-  EXPECT_TRUE(m.Menus().FindElement("WaitPopupMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element("WaitPopupMenu")->ActiveSelf());
   ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty() || !m.EventsOf("overtime").empty(); }, 400));
   // The kick was judged first, and counted in the end's comparison.
   auto events = m.Events().Captured();
@@ -159,7 +159,7 @@ TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
   }
   // The pause button asks whether to quit; quitting returns to the menus.
   game.ButtonWasPressed("Pause");
-  EXPECT_NE(m.Menus().LastPopup().find("quit this match"), std::string::npos) << m.Menus().LastPopup();
+  EXPECT_NE(m.PopupShown().find("quit this match"), std::string::npos) << m.PopupShown();
   game.PausedPopup(false);
   m.Frames(2);
   EXPECT_EQ(m.State().GameMode, -2);
@@ -171,7 +171,7 @@ TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
   MatchGame m;
   ASSERT_TRUE(m.PlayStarted());
   m.Frames(1);
-  auto placement = m.GetEngine().GetUi().Place(*m.Menus().FindElement("Pause"));
+  auto placement = m.GetEngine().GetUi().Place(*m.Element("Pause"));
   ASSERT_TRUE(placement);
   const PixelRect& r = placement->rect;
   Vec2 middle{static_cast<float>(r.x + r.width / 2), static_cast<float>(r.y + r.height / 2)};

@@ -70,7 +70,7 @@ TEST_F(SwipeTest, AQuickFlickOnTheFirstRiseIsWeakAndCounts) {
   EXPECT_EQ(game.ConsecutiveWeakKicks, 4);
   // The fourth in a row brings up the hint, once, within the first games.
   EXPECT_TRUE(m.App().GetSaver().GetBoolean("SeenWeakKickPopup"));
-  EXPECT_NE(m.Menus().LastPopup().find("LOW POWER"), std::string::npos) << m.Menus().LastPopup();
+  EXPECT_NE(m.PopupShown().find("LOW POWER"), std::string::npos) << m.PopupShown();
   EXPECT_FLOAT_EQ(m.EventsOf("kick").back()["power"].get<float>(), 500);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/sdl_controllers.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/touch_tracker.h"
 
@@ -235,6 +236,32 @@ TEST_F(DesktopInputTest, ClosingTheWindowEndsTheLoop) {
   Push(quit);
   Frame();
   EXPECT_TRUE(engine_.QuitRequested());
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(ControllerTest, SdlAxesBecomeTheEnginesRanges) {
+  struct Case {
+    Sint16 raw;
+    float stick, trigger;
+  };
+  for (Case c : {Case{0, 0, 0}, Case{32767, 1, 1}, Case{-32768, -1, 0}, Case{16384, 0.5f, 0.5f}}) {
+    EXPECT_NEAR(SdlControllers::StickValue(c.raw), c.stick, 1e-4f) << c.raw;
+    EXPECT_NEAR(SdlControllers::TriggerValue(c.raw), c.trigger, 1e-4f) << c.raw;
+  }
+}
+
+TEST(ControllerTest, WithoutAControllerInputSaysSoAndAxesReadZero) {
+  SdlControllers controllers;  // the test machine has none
+  Input input;
+  input.SetControllerConnected(true);
+  controllers.Capture(input);
+  EXPECT_FALSE(input.ControllerConnected());
+  EXPECT_EQ(input.Axis(controller::kLeftTrigger), 0);
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// The UI file: what it builds, and what a damaged one does.
+#include <gtest/gtest.h>
+
+#include "content/ui_file.h"
+#include "engine/engine.h"
+#include "tests/menus/menus_fixture.h"
+
+namespace kv::test {
+namespace {
+
+bool Mentions(const std::vector<std::string>& problems, std::string_view fragment) {
+  for (const std::string& p : problems) {
+    if (p.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string All(const std::vector<std::string>& problems) {
+  std::string s;
+  for (const std::string& p : problems) s += "\n  " + p;
+  return s;
+}
+
+TEST(UiFileTest, BuildsElementsWithTheirComponents) {
+  Engine engine;
+  std::vector<std::string> problems;
+  auto doc = ParseUiFile(R"({
+    "palette": [{"name": "Main", "color": [1, 1, 1, 0.91]}],
+    "elements": [{
+      "name": "Root", "layer": 5,
+      "canvas": {"sortingOrder": 7},
+      "scaler": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+      "children": [
+        {"name": "Panel", "active": false, "scale": [2, 2],
+         "rect": {"pin": [0.5, 1], "size": [300, 100], "position": [0, -20]},
+         "canvasGroup": {"alpha": 0.5, "blocksPointers": false},
+         "image": {"color": [0.1, 0.2, 0.3], "takesPointers": false}},
+        {"name": "Label", "rect": {"stretch": 10},
+         "text": {"text": "Hello", "size": 30, "alignment": "middleCenter", "upperCase": true, "wrap": false}},
+        {"name": "Go", "image": {}, "button": {"interactable": false, "transition": "none"}},
+        {"name": "Level", "image": {},
+         "slider": {"min": 1, "max": 10, "value": 4, "wholeNumbers": true, "fill": "Fill"},
+         "children": [{"name": "Fill", "image": {}}]},
+        {"name": "Sound", "image": {}, "toggle": {"isOn": true, "mark": "Tick"},
+         "children": [{"name": "Tick", "image": {}}]},
+        {"name": "Code", "image": {}, "inputField": {"textElement": "CodeText", "characterLimit": 6, "text": "AB"},
+         "children": [{"name": "CodeText", "text": {}}]}
+      ]}]})",
+                         "test", problems);
+  ASSERT_TRUE(doc) << All(problems);
+  std::vector<NodeRef> tops = BuildUi(engine.GetScene(), *doc, {}, problems);
+  EXPECT_TRUE(problems.empty()) << All(problems);
+  ASSERT_EQ(tops.size(), 1u);
+  ASSERT_EQ(doc->palette.size(), 1u);
+  EXPECT_EQ(doc->palette[0].color, (Color{1, 1, 1, 0.91f}));
+
+  Node& root = *tops[0].Get();
+  EXPECT_EQ(root.Get<ui::Canvas>()->SortingOrder(), 7);
+  EXPECT_EQ(root.Get<ui::CanvasScaler>()->ReferenceResolution(), (Vec2{1280, 720}));
+  Node& panel = *root.FindChild("Panel");
+  EXPECT_FALSE(panel.ActiveSelf());
+  EXPECT_EQ(panel.LocalScale(), (Vec3{2, 2, 1}));
+  EXPECT_EQ(panel.Get<ui::RectTransform>()->Pivot(), (Vec2{0.5f, 1}));
+  EXPECT_EQ(panel.Get<ui::RectTransform>()->SizeDelta(), (Vec2{300, 100}));
+  EXPECT_FLOAT_EQ(panel.Get<ui::CanvasGroup>()->Alpha(), 0.5f);
+  EXPECT_FALSE(panel.Get<ui::CanvasGroup>()->BlocksPointers());
+  EXPECT_FALSE(panel.Get<ui::Image>()->TakesPointers());
+  EXPECT_EQ(panel.Get<ui::Image>()->GetColor(), (Color{0.1f, 0.2f, 0.3f, 1}));
+  auto* label = root.FindChild("Label")->Get<ui::Text>();
+  EXPECT_EQ(label->FontSize(), 30);
+  EXPECT_TRUE(label->UpperCase());
+  EXPECT_EQ(label->GetHorizontalOverflow(), ui::Text::HorizontalOverflow::Overflow);
+  EXPECT_EQ(root.FindChild("Label")->Get<ui::RectTransform>()->SizeDelta(), (Vec2{-20, -20}));
+  EXPECT_FALSE(root.FindChild("Go")->Get<ui::Button>()->Interactable());
+  EXPECT_FLOAT_EQ(root.FindChild("Level")->Get<ui::Slider>()->Value(), 4);
+  EXPECT_TRUE(root.FindChild("Sound")->Get<ui::Toggle>()->IsOn());
+  EXPECT_EQ(root.FindChild("Code")->Get<ui::InputField>()->GetText(), "AB");
+  EXPECT_EQ(root.FindChild("Code")->Get<ui::InputField>()->CharacterLimit(), 6);
+}
+
+TEST(UiFileTest, AnUnusableFileBuildsNothingAndSaysWhy) {
+  for (const auto& [text, why] : {std::pair{"{\"elements\": [", "not valid JSON"},
+                                  std::pair{"[1, 2]", "one JSON object"},
+                                  std::pair{"{\"palette\": []}", "no \"elements\" list"},
+                                  std::pair{"", "not valid JSON"}}) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> problems;
+    EXPECT_FALSE(ParseUiFile(text, "ui/broken.json", problems));
+    EXPECT_TRUE(Mentions(problems, why)) << All(problems);
+    EXPECT_TRUE(Mentions(problems, "ui/broken.json")) << All(problems);
+  }
+  // Through the loader: one error line, the scene as it was.
+  Engine engine{EngineOptions{.assetsDirectory = kAssets}};
+  engine.GetLog().SetCapture(true);
+  engine.GetLog().SetQuiet(true);
+  LoadedUi missing = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/no_such_file");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(engine.GetLog().Contains("Missing UI file ui/no_such_file", LogLevel::Error));
+  EXPECT_EQ(engine.GetScene().RootCount(), 0u);
+}
+
+TEST(UiFileTest, MistakesInsideAreReportedAndTheRestIsBuilt) {
+  struct Case {
+    const char* element;  // one element of the file
+    const char* problem;  // a fragment of the problem line
+    const char* built;    // an element that is still built
+  };
+  const Case cases[] = {
+      {R"({"name": "A", "image": {"color": [2, 0, 0]}})", "A.image: 'color' must be a colour", "A"},
+      {R"({"name": "A", "text": {"size": 0}})", "'size' must be a whole number from 1", "A"},
+      {R"({"name": "A", "text": {"size": 1.5}})", "'size' must be a whole number", "A"},
+      {R"({"name": "A", "canvas": {"sortingOrder": 99999999999999999999}})", "'sortingOrder'", "A"},
+      {R"({"name": "A", "rect": {"pin": [0.5]}})", "A.rect: 'pin' must be two numbers", "A"},
+      {R"({"name": "A", "rect": {"size": [1e300, 1]}})", "'size' must be two numbers", "A"},
+      {R"({"name": "A", "buton": {}})", "'buton' is not a field here", "A"},
+      {R"({"name": "A", "text": {"alignment": "centre"}})", "'alignment' must be one of", "A"},
+      {R"({"name": "A", "children": [{"image": {}}, {"name": "B"}]})", "A holds an element without a name", "B"},
+      {R"({"name": "A", "children": 3})", "'children' must be a list", "A"},
+      {R"({"name": "A", "image": {}, "button": {}, "toggle": {}})", "more than one of button", "A"},
+      {R"({"name": "A", "image": {}, "slider": {"fill": "Nothing"}})", "'fill' names \"Nothing\"", "A"},
+      {R"({"name": "A", "image": {}, "slider": {"min": 5, "max": 1}})", "'max' is below 'min'", "A"},
+      {R"({"name": "A", "active": "yes"})", "'active' must be true or false", "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Engine engine;
+    std::vector<std::string> problems;
+    auto doc = ParseUiFile(std::string("{\"elements\": [") + c.element + "]}", "ui/x.json", problems);
+    ASSERT_TRUE(doc);
+    BuildUi(engine.GetScene(), *doc, {}, problems);
+    EXPECT_TRUE(Mentions(problems, c.problem)) << All(problems);
+    EXPECT_TRUE(Mentions(problems, "ui/x.json: ")) << All(problems);
+    EXPECT_NE(engine.GetScene().Find(c.built), nullptr);
+  }
+}
+
+TEST(UiFileTest, APaletteKeepsItsIndicesAndDeepNestingStops) {
+  std::vector<std::string> problems;
+  auto doc = ParseUiFile(R"({"palette": [{"name": "A", "color": [1, 0, 0]}, {"name": "B", "color": "red"}, 7,
+                                        {"name": "D", "color": [0, 0, 1, 1]}],
+                           "elements": []})",
+                         "p", problems);
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->palette.size(), 4u);
+  EXPECT_EQ(doc->palette[1].color, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(doc->palette[3].name, "D");
+  EXPECT_EQ(problems.size(), 2u) << All(problems);
+
+  std::string deep = R"({"name": "E0"})";
+  for (int i = 1; i <= kMaxUiDepth + 5; ++i) deep = R"({"name": "E)" + std::to_string(i) + R"(", "children": [)" + deep + "]}";
+  problems.clear();
+  doc = ParseUiFile("{\"elements\": [" + deep + "]}", "d", problems);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(Mentions(problems, "nested deeper than")) << All(problems);
+  Engine engine;
+  BuildUi(engine.GetScene(), *doc, {}, problems);
+  EXPECT_NE(engine.GetScene().Find("E6"), nullptr);
+  EXPECT_EQ(engine.GetScene().Find("E5"), nullptr);
+}
+
+TEST(UiFileTest, TheGamesUiFileIsClean) {
+  Engine engine{EngineOptions{.assetsDirectory = kAssets}};
+  engine.GetLog().SetCapture(true);
+  LoadedUi ui = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/game");
+  ASSERT_TRUE(ui.ok);
+  for (const LogLine& line : engine.GetLog().Lines()) ADD_FAILURE() << line.text;
+  EXPECT_GE(ui.palette.size(), 19u);
+  Node* root = engine.GetScene().Find("UI");
+  ASSERT_NE(root, nullptr);
+  for (const char* part : {"Popup", "PopupText", "PopupHeadText", "PopupTwo1", "PopupButton1Text", "PopupTwo2",
+                           "PopupButton2Text", "PopupButtonIcon", "Loading", "LoadingText", "LoadingMatchText", "EXIT"}) {
+    EXPECT_NE(root->Find(part), nullptr) << part;
+  }
+}
+
+}  // namespace
+}  // namespace kv::test
