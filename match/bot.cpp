@@ -27,6 +27,25 @@ constexpr int kMaxSteps = 160;
 
 }  // namespace
 
+Bot::Bot(Game& game, TouchScript& touches, float skill, int finger)
+    : game_(game), touches_(touches), skill_(Clamp01(skill)), finger_(finger) {}
+
+Bot::~Bot() = default;
+
+PhysicsWorld& Bot::World() const {
+  if (world_) return *world_;
+  Engine& engine = GetEngine();
+  world_ = std::make_unique<PhysicsWorld>(engine.GetPhysics().Settings());
+  // The goal and the field as the scene has them.
+  Scene& scene = engine.GetScene();
+  std::function<void(Node&)> copySolids = [&](Node& n) {
+    if (n.Tag() == "Post" || n.Name() == "Field") world_->CreateBody(DescribeBody(n));
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) copySolids(n.Child(i));
+  };
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) copySolids(scene.Root(i));
+  return *world_;
+}
+
 bool Bot::InPlay() const {
   const MenuState& m = game_.State();
   return m.GameMode != 0 && m.GameMode != -9 && !m.GameEnded && !game_.HoldAction;
@@ -152,30 +171,21 @@ Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const 
 }
 
 Vec2 Bot::PredictCrossing(const BodyDesc& ball, KickVector kick, const Air& air) const {
-  Engine& engine = GetEngine();
-  PhysicsWorld world(engine.GetPhysics().Settings());
-  // The goal and the field as the scene has them.
-  Scene& scene = engine.GetScene();
-  std::function<void(Node&)> copySolids = [&](Node& n) {
-    if (n.Tag() == "Post" || n.Name() == "Field") world.CreateBody(DescribeBody(n));
-    for (std::size_t i = 0; i < n.ChildCount(); ++i) copySolids(n.Child(i));
-  };
-  for (std::size_t i = 0; i < scene.RootCount(); ++i) copySolids(scene.Root(i));
-
+  PhysicsWorld& world = World();
   BodyDesc desc = ball;
   if (desc.rigidBody) desc.rigidBody->useGravity = true;
   BodyId body = world.CreateBody(desc);
   LaunchState launch = LaunchOf(kick);
   world.SetVelocity(body, launch.velocity);
   world.SetAngularVelocity(body, launch.spin);
-  float dt = engine.GetClock().FixedDeltaTime();
-  for (int i = 0; i < kMaxSteps; ++i) {
-    Vec3 p = world.Position(body);
-    if (p.z > GoalRule::kJudgeZ) return {p.x, p.y};
+  float dt = GetEngine().GetClock().FixedDeltaTime();
+  Vec3 p = world.Position(body);
+  for (int i = 0; i < kMaxSteps && p.z <= GoalRule::kJudgeZ; ++i) {
     world.SetConstantForce(body, WindForce(p.y, air.windVector, air.resistance, air.tune));
     world.Step(dt);
+    p = world.Position(body);
   }
-  Vec3 p = world.Position(body);
+  world.DestroyBody(body);
   return {p.x, p.y};
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
@@ -29,8 +30,8 @@ class TouchScript;
 
 class Bot : public Behaviour {
  public:
-  Bot(Game& game, TouchScript& touches, float skill, int finger = 0)
-      : game_(game), touches_(touches), skill_(Clamp01(skill)), finger_(finger) {}
+  Bot(Game& game, TouchScript& touches, float skill, int finger = 0);
+  ~Bot() override;
 
   // After the frame's sequences and physics: the state the next frame's
   // input will meet.
@@ -90,6 +91,10 @@ class Bot : public Behaviour {
   float lastMeter_ = 0;
   std::deque<Event> pending_;
   int kicksStarted_ = 0;
+  // The bot's own world: the scene's settings and the goal's solids, made
+  // at the first prediction; each predicted ball comes and goes in it.
+  PhysicsWorld& World() const;
+  mutable std::unique_ptr<PhysicsWorld> world_;
 };
 
 }  // namespace kv

@@ -202,8 +202,16 @@ void Game::CountStatistic(std::string_view id) {
 
 // --- HUD helpers -----------------------------------------------------------
 
+// Elements are found once and then kept: the HUD is fixed, and a search of
+// the UI tree per look-up would cost more than the rest of a frame.
 Node* Game::Element(std::string_view name) const {
-  return Menus::FindActiveOrInactive(links_.menus.NewUi(), name);
+  auto it = elements_.find(name);
+  if (it != elements_.end()) {
+    if (Node* n = it->second.Get()) return n;
+  }
+  Node* n = Menus::FindActiveOrInactive(links_.menus.NewUi(), name);
+  if (n) elements_[std::string(name)] = n;
+  return n;
 }
 
 ui::Image* Game::ImageOf(std::string_view name) const {

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -277,6 +278,7 @@ class Game : public Behaviour {
   std::optional<PlayRequest> play_;
   int swirlCounter_ = 0;
   std::string lastDispatched_;
+  mutable std::map<std::string, NodeRef, std::less<>> elements_;
   // Flight state of the result sequences.
   float timer_ = 0, timerOpp_ = 0;
 };

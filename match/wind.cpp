@@ -153,9 +153,11 @@ Sequence Game::WindParticles() {
     Node* drops = dropsRef.Get();
     if (auto* rain = drops ? drops->Get<ParticleSystem>() : nullptr) {
       float k = std::clamp(100 * DeltaTime(), 0.0f, 1.0f);
+      float push = 0.02f * WindVector.x;
       for (Particle& p : rain->Particles()) {
-        p.velocity.x += (0.2f * std::sin(p.position.z) - 0.02f * WindVector.x - p.velocity.x) * k;
-        p.velocity.y = 0.2f * std::cos(p.position.z);
+        float s = std::sin(p.position.z), c = std::cos(p.position.z);
+        p.velocity.x += (0.2f * s - push - p.velocity.x) * k;
+        p.velocity.y = 0.2f * c;
         p.velocity.z = 0;
       }
     }
