@@ -30,6 +30,18 @@ TEST(MatchFlowTest, AFirstLaunchPlaysTheTutorialInASupportedLanguageElseOpensThe
   }
 }
 
+TEST(MatchFlowTest, AFreshSaveKicksWithTheFirstBall) {
+  MatchGame m;
+  m.Frames(1);
+  Game& game = m.GetGame();
+  EXPECT_FLOAT_EQ(game.PowerYou, 0.01f);
+  EXPECT_FLOAT_EQ(game.YourAccuracy, 0.01f);
+  EXPECT_FLOAT_EQ(game.YourResistance, 0.9934f);
+  // The meter's upper zone is the ball's: 0.01 × 0.7 + 0.3 of the meter.
+  EXPECT_FLOAT_EQ(m.Element("ScoreMeterBarMulti")->LocalScale().y, 0.307f);
+  EXPECT_FLOAT_EQ(m.Element("ScoreMeterBarGreen")->LocalScale().y, 1 - 0.307f);
+}
+
 TEST(MatchFlowTest, ThePlayEntryGivesTheMatchARegionAndANameFirst) {
   MatchGame m({.mode = -1});
   m.Frames(1);
@@ -210,6 +222,39 @@ TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {
   m.Ball().SetPosition(back.Position() - Vec3{0, 0, 0.3f});
   m.Frames(5);
   EXPECT_EQ(net->ExternalAcceleration(), Vec3{});
+}
+
+TEST(MatchFlowTest, AnOpponentsKicksWaitForItsBallOneAtATime) {
+  MatchGame m({.mode = -1});
+  ASSERT_TRUE(m.PlayStarted());
+  Game& game = m.GetGame();
+  Node& camera = game.GetNode();
+  camera.Send("ReceiveKickOpp", std::string("not,a kick"));
+  camera.Send("ReceiveKickOpp", std::string("0,650"));
+  camera.Send("ReceiveKickOpp", std::string("5,640"));
+  m.Frames(20);
+  EXPECT_EQ(game.KicksThisGameOpp, 1);  // the broken one dropped, the second waits
+  EXPECT_TRUE(game.KickedOpp);
+  ASSERT_TRUE(m.RunUntil([&] { return game.KicksThisGameOpp == 2; }, 400));
+  auto kicks = m.EventsOf("kick");
+  ASSERT_EQ(kicks.size(), 2u);
+  EXPECT_EQ(kicks[1]["x"].get<float>(), 5);  // applied as it came, unmirrored
+  EXPECT_GE(m.EventsOf("result").size(), 1u);
+}
+
+TEST(MatchFlowTest, APostClangsAndVibratesOnlyWhenVibrationIsAllowed) {
+  for (bool allowed : {true, false}) {
+    MatchGame m;
+    ASSERT_TRUE(m.PlayStarted());
+    m.App().GetSaver().Set("VibrationAllowed", allowed);
+    Node& upright = *m.GetEngine().GetScene().Find("UprightRight");
+    Node& ball = m.Ball();
+    ball.Get<RigidBody>()->SetUseGravity(false);
+    ball.SetPosition(upright.Position() + Vec3{-1, 0, 0});
+    ball.Get<RigidBody>()->SetVelocity({20, 0, 0});
+    m.Frames(10);
+    EXPECT_EQ(m.Backend().Vibrations(), allowed ? 1 : 0) << allowed;
+  }
 }
 
 TEST(MatchFlowTest, FourGoodKicksInARowLightTheFireAndThenScoreTwo) {
