@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/oldui/old_ui_fixture.h"
+#include "engine/resources.h"
 #include "ui/old_ui_space.h"
 
 namespace kv::test {
@@ -82,6 +83,35 @@ TEST(OldUiLayoutTest, ANewResolutionLaysEverythingOutAgainFromTheAuthoredPlaces)
     // Names are cut again.
     EXPECT_EQ(f.Find("TopRight")->Name(), "TopRight");
   }
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// The --old-ui-demo screen on a wide phone: its corner elements sit in the
+// screen's corners and the Back button against the top left edges.
+TEST(OldUiLayoutTest, TheDemoScreenPutsItsCornerElementsInTheCorners) {
+  std::string tree = *Resources(kAssets).LoadText("ui/old_ui_demo");
+  OldUiFixture f(tree, {2340, 1080, 400});
+  EXPECT_TRUE(f.treeProblems.empty());
+  ASSERT_EQ(f.menus->Mode(), UiMode::Old);
+  struct Corner {
+    const char* name;
+    bool right, top;
+  };
+  for (const Corner& c : {Corner{"Coins", true, true}, Corner{"Settings", true, false}, Corner{"Help", false, false},
+                          Corner{"Back", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const PixelRect r = f.Rect(c.name).ScreenRect();
+    EXPECT_NEAR(c.right ? r.x + r.width : r.x, c.right ? 2340 : 0, 1);
+    EXPECT_NEAR(c.top ? r.y + r.height : r.y, c.top ? 1080 : 0, 1);
+    EXPECT_NE(f.menus->GetTexture(c.name)->Texture(), nullptr);
+  }
+  f.Tap(f.At(0, -170 * 3.375f * 0.5f));
+  EXPECT_EQ(f.game->pressed, (std::vector<std::string>{"Play"}));
 }
 
 }  // namespace
