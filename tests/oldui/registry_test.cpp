@@ -2,8 +2,6 @@
 // containers and pictures, and showing, hiding and finding them by name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "tests/oldui/old_ui_fixture.h"
 
 namespace kv::test {

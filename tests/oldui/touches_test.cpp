@@ -113,6 +113,32 @@ TEST(OldUiTouchesTest, ACanceledTouchFreesTheMenusWithoutAPress) {
   EXPECT_EQ(f.game->pressed, (std::vector<std::string>{"Right"}));
 }
 
+TEST(OldUiTouchesTest, TheTutorialLetsOnlyItsButtonThroughAndCountsItsPresses) {
+  OldUiFixture f(GuiTree(kTree));
+  f.menus->SetTutorial(true);
+  f.menus->SetTutorialAllow("Right");
+  f.Tap(f.At(-300, -200));
+  EXPECT_TRUE(f.game->pressed.empty());
+  EXPECT_EQ(f.Old().HighlightedButton(), nullptr);  // released all the same
+  f.Tap(f.At(300, -200));
+  EXPECT_EQ(f.game->pressed, (std::vector<std::string>{"Right"}));
+  EXPECT_EQ(f.menus->TutorialState(), 1);
+}
+
+TEST(OldUiTouchesTest, ATouchThatClosesThePlatformKeyboardIsNoPress) {
+  OldUiFixture f(GuiTree(kTree));
+  bool open = true;
+  f.Old().isPlatformKeyboardOpen = [&] { return open; };
+  f.Old().closePlatformKeyboard = [&] { open = false; };
+  f.Tap(f.At(300, -200));
+  EXPECT_FALSE(open);
+  EXPECT_TRUE(f.game->pressed.empty());
+  EXPECT_EQ(f.game->gameBegan, 0);  // nor the game's
+  EXPECT_EQ(f.Old().KeyboardDirtyTouch(), -1);
+  f.Tap(f.At(300, -200));
+  EXPECT_EQ(f.game->pressed, (std::vector<std::string>{"Right"}));
+}
+
 TEST(OldUiTouchesTest, TheCloseAreaShutsItsOverlayAndSendsNothing) {
   OldUiFixture f(GuiTree(kTree));
   f.menus->Sho("Overlay");
