@@ -1,6 +1,7 @@
 #include "startup/settings.h"
 
 #include "platform/device.h"
+#include "startup/scale.h"
 #include "storage/saver.h"
 #include "ui/language.h"
 
@@ -11,7 +12,16 @@ void Settings::OnAwake() {
   if (!values_ || !device_) return;
   float dpi = device_->Screen().dpi;
   values_->dpi = dpi > 0 ? dpi : kFallbackDpi;
+  ApplyScale(*values_, device_->Screen().width, device_->Screen().height);
   SetLanguage();
+}
+
+void ApplyScale(DeviceSettings& values, int width, int height) {
+  ScreenScale scale = GetScale(width, height);
+  values.scale = scale.scale;
+  values.suffix = scale.suffix;
+  values.suffixInteger = scale.suffixInteger;
+  values.quality = scale.quality;
 }
 
 void Settings::SetLanguage() {

@@ -1,6 +1,6 @@
-// The device settings object: the screen's dots per inch, the language of
-// the texts, the save store's backup timer and the save when the app loses
-// focus. The device id and screen scale join it later.
+// The device settings object: the screen's dots per inch, the screen's
+// scale, the language of the texts, the save store's backup timer and the
+// save when the app loses focus. The device id joins it later.
 //
 // The values (DeviceSettings) are one per running game, owned by GameApp and
 // shared by every settings object: the start-up scene has one, and the menu
@@ -34,7 +34,16 @@ struct DeviceSettings {
   bool supportedLanguage = true;
   // The platform reported traditional Chinese (its report arrives later).
   bool chineseTraditional = false;
+  // The screen against the 480 x 320 reference and the pictures it takes
+  // (startup/scale.h), read with the DPI.
+  float scale = 1;
+  std::string suffix;
+  int suffixInteger = 1;
+  int quality = 1;
 };
+
+// Scale, Suffix, SuffixInteger and Quality for a screen of that size.
+void ApplyScale(DeviceSettings& values, int width, int height);
 
 class Settings : public Behaviour {
  public:

@@ -12,6 +12,7 @@
 #include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
+#include "ui/old_ui.h"
 #include "ui/text_helpers.h"
 
 namespace kv {
@@ -138,13 +139,24 @@ void Menus::OldUiNotBuilt(std::string_view operation) {
   GetLog().Error(std::string(operation) + " for an old-UI (\"GUI\") tree is not built in this version");
 }
 
-void Menus::RegisterOldUi() { OldUiNotBuilt("Registering the menus"); }
+void Menus::RegisterOldUi() {
+  Node* gui = gui_.Get();
+  if (!gui) return;
+  if (!oldUi_) {
+    oldUi_ = std::make_unique<OldUi>(*this, *gui);
+    On("ResolutionChanged", [this](const Message&) {
+      if (oldUi_) oldUi_->ResolutionChanged();
+    });
+  }
+  oldUi_->Register();
+}
 
 void Menus::CheckButtonsOldUi() {
-  // Once: it would otherwise fill the log every frame.
-  if (oldUiReported_) return;
-  oldUiReported_ = true;
-  OldUiNotBuilt("Touching the menus");
+  if (oldUi_) oldUi_->CheckButtons(touches_);
+}
+
+void Menus::OnLateUpdate() {
+  if (oldUi_) oldUi_->UpdateVisibility();
 }
 
 }  // namespace kv

@@ -11,9 +11,10 @@
 // Two kinds of scene tree exist. The game's own is new-UI: a root "UI" with
 // a canvas, whose buttons are the toolkit's. Old-UI trees (a root "GUI",
 // elements with behaviour codes in their names, hit-tested and laid out by
-// the framework) arrive later: where an operation differs, its old-UI side
-// is a seam named "...OldUi" that says so in the log. With neither root the
-// framework only tracks touches.
+// the framework) are registered, touched and laid out by OldUi
+// (ui/old_ui.h); their popups, loading overlay and fade overlay are not
+// built yet and say so in the log. With neither root the framework only
+// tracks touches.
 //
 // One mechanism per file:
 //   menus.cpp             the start order, the palette, seams of later steps
@@ -53,6 +54,7 @@ namespace kv {
 class Device;
 class Loc;
 class Menus;
+class OldUi;
 class Saver;
 class SoundSource;
 struct DeviceSettings;
@@ -173,6 +175,8 @@ class Menus : public Behaviour {
 
   void OnStart() override;
   void OnDestroy() override;
+  // Old UI: pictures without a picture file are not drawn.
+  void OnLateUpdate() override;
 
   // --- State the rest of the game reads --------------------------------
 
@@ -182,6 +186,9 @@ class Menus : public Behaviour {
   MenusStartHooks& Hooks() { return hooks_; }
   // The root "UI" (new UI), or null.
   Node* NewUi() const { return newUi_.Get(); }
+  // Old UI: the registry, touches and layout of the "GUI" tree (ui/old_ui.h);
+  // null in the other modes.
+  OldUi* GetOldUi() const { return oldUi_.get(); }
   // The named colour palette, addressed by index; an index outside it logs
   // an error and gives white.
   const std::vector<PaletteColor>& Colors() const { return colors_; }
@@ -428,7 +435,8 @@ class Menus : public Behaviour {
   Sequence FadeInOutSequence(float targetAlpha);
   Sequence FadeAudioSequence(NodeRef node, SoundSource* source, float targetVolume, float speed, bool destroy);
 
-  // Old-UI seams (the next piece of work).
+  // Old UI (ui/old_ui.h): it works on this object's registry and touches.
+  friend class OldUi;
   void RegisterOldUi();
   void CheckButtonsOldUi();
   void OldUiNotBuilt(std::string_view operation);
@@ -457,6 +465,7 @@ class Menus : public Behaviour {
   UiMode mode_ = UiMode::None;
   NodeRef newUi_;
   NodeRef gui_;
+  std::unique_ptr<OldUi> oldUi_;
   std::vector<NodeRef> rootParents_;
   std::vector<NodeRef> menusObjects_;
   std::vector<bool> originalState_;
@@ -476,7 +485,6 @@ class Menus : public Behaviour {
   bool isController_ = false;
   bool triggerRightReleased_ = true;
   bool triggerLeftReleased_ = true;
-  bool oldUiReported_ = false;
 
   // Popups.
   NodeRef popupMenu_;

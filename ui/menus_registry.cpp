@@ -7,6 +7,7 @@
 #include "storage/saver.h"
 #include "ui/loc.h"
 #include "ui/menus.h"
+#include "ui/old_ui.h"
 
 namespace kv {
 
@@ -91,26 +92,27 @@ Node* Menus::FindActiveOrInactive(const Node* root, std::string_view name) {
 }
 
 void Menus::Sho(std::string_view menuName) {
-  if (mode_ == UiMode::Old) return OldUiNotBuilt("Sho");
+  if (oldUi_) return oldUi_->Sho(menuName);
   if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) element->SetActive(true);
 }
 
 void Menus::Hid(std::string_view menuName) {
-  if (mode_ == UiMode::Old) return OldUiNotBuilt("Hid");
+  if (oldUi_) return oldUi_->Hid(menuName);
   if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) element->SetActive(false);
 }
 
-void Menus::ShoRec(std::string_view) {
-  if (mode_ == UiMode::Old) return OldUiNotBuilt("ShoRec");
+void Menus::ShoRec(std::string_view menuName) {
+  if (oldUi_) return oldUi_->ShoRec(menuName);
   GetLog().Error("ShoRec() not supported in new UI");
 }
 
-void Menus::HidRec(std::string_view) {
-  if (mode_ == UiMode::Old) return OldUiNotBuilt("HidRec");
+void Menus::HidRec(std::string_view menuName) {
+  if (oldUi_) return oldUi_->HidRec(menuName);
   GetLog().Error("HidRec() not supported in New UI");
 }
 
 bool Menus::MenuParentExists(std::string_view name) const {
+  if (oldUi_) return oldUi_->MenuParentExists(name);
   Node* root = newUi_.Get();
   return root && root->FindChild(name);
 }
@@ -146,16 +148,19 @@ void Menus::GetUnsupported(std::string_view operation, std::string_view menuName
 }
 
 ui::Image* Menus::GetTexture(std::string_view menuName) {
+  if (oldUi_) return oldUi_->GetTexture(menuName);
   GetUnsupported("GetTexture", menuName);
   return nullptr;
 }
 
 ui::Text* Menus::GetText(std::string_view menuName) {
+  if (oldUi_) return oldUi_->GetText(menuName);
   GetUnsupported("GetText", menuName);
   return nullptr;
 }
 
 Node* Menus::GetTransform(std::string_view menuName) {
+  if (oldUi_) return oldUi_->GetTransform(menuName);
   GetUnsupported("GetTransform", menuName);
   return nullptr;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/kickvale/old_ui_demo_entry.h"
 #include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/save_cli.h"
 #include "platform/desktop/sdl_audio.h"
@@ -59,6 +60,7 @@ struct Flags {
   std::optional<float> bot;
   bool events = false;
   std::string popup;
+  bool oldUiDemo = false;
 };
 
 std::optional<Size> ParseSize(const std::string& text) {
@@ -108,6 +110,7 @@ int RunHeadless(const Flags& flags) {
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
+  if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
 
   while (KeepRunning(flags, app)) app.RunFrame();
   engine.GetEvents().Emit({{"event", "exit"},
@@ -148,6 +151,7 @@ int RunWindow(const Flags& flags) {
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
+  if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
 
   // Sound in the window only (a picture is silent); made once up front, so
   // the first kick does not wait for its clip. Declared after the backend:
@@ -212,6 +216,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0f, 1.0f));
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
+  cli.add_flag("--old-ui-demo", flags.oldUiDemo,
+               "Show the old-UI demo screen (assets/ui/old_ui_demo.json) instead of the game's menus");
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
   cli.add_option("--size", flags.size, "The window's size in pixels, WIDTHxHEIGHT (default: 960x540)")
       ->check([](const std::string& text) {
