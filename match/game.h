@@ -15,6 +15,11 @@
 //   result.cpp      judging, scoring, the fire, fireworks
 //   net.cpp         ActivateNet and BallCollision (net and post contacts)
 //   clock.cpp       RunTimer, end of play, overtime, the notices, pause
+//   equipment.cpp   SetEquipment, ResetCurrent: the kicker's stats
+//
+// The scene it runs in is built by MatchScene (match_scene.h); the rules
+// each mechanism decides by are pure functions in launch.h, wind.h,
+// result.h, clock.h and meter.h.
 //
 // Modes (MenuState::GameMode): 0 menus; -1 season match; -2 solo match (no
 // opponent ball, camera centred, fixed accuracy and wind resistance); -9 the

@@ -45,6 +45,7 @@ Sequence Game::LoadGameSequence(int mode) {
   Menus& link = links_.menus;
   menus.LoadingGame = true;
   GetNode().Send("LoadingGame");
+  link.LoadingMatchTextSet("");
   if (link.Config().modeChangeFadeOut) co_await link.Fade(0.5f);
   if (mode <= 0) {
     menus.IsSim = false;
