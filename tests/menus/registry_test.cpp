@@ -127,7 +127,9 @@ TEST(RegistryTest, OldUiOperationsAnswerWithTheirErrorsInTheNewUi) {
     f.engine.GetLog().ClearCaptured();
     c.call();
     EXPECT_TRUE(f.engine.GetLog().Contains(c.error, LogLevel::Error)) << c.error;
-    if (c.info) EXPECT_TRUE(f.engine.GetLog().Contains(c.info, LogLevel::Info)) << c.info;
+    if (c.info) {
+      EXPECT_TRUE(f.engine.GetLog().Contains(c.info, LogLevel::Info)) << c.info;
+    }
   }
   EXPECT_EQ(ActiveFlags(menus), before);  // nothing was shown or hidden
 }

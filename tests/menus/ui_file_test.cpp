@@ -90,7 +90,7 @@ TEST(UiFileTest, AnUnusableFileBuildsNothingAndSaysWhy) {
     EXPECT_TRUE(Mentions(problems, "ui/broken.json")) << All(problems);
   }
   // Through the loader: one error line, the scene as it was.
-  Engine engine{EngineOptions{.assetsDirectory = kAssets}};
+  Engine engine{EngineOptions{.dataDirectory = {}, .assetsDirectory = kAssets}};
   engine.GetLog().SetCapture(true);
   engine.GetLog().SetQuiet(true);
   LoadedUi missing = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/no_such_file");
@@ -159,7 +159,7 @@ TEST(UiFileTest, APaletteKeepsItsIndicesAndDeepNestingStops) {
 }
 
 TEST(UiFileTest, TheGamesUiFileIsClean) {
-  Engine engine{EngineOptions{.assetsDirectory = kAssets}};
+  Engine engine{EngineOptions{.dataDirectory = {}, .assetsDirectory = kAssets}};
   engine.GetLog().SetCapture(true);
   LoadedUi ui = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/game");
   ASSERT_TRUE(ui.ok);
