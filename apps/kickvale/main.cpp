@@ -61,6 +61,7 @@ struct Flags {
   bool events = false;
   std::string popup;
   bool oldUiDemo = false;
+  bool startScene = false;
 };
 
 std::optional<Size> ParseSize(const std::string& text) {
@@ -84,6 +85,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   appOptions.development = flags.development;
   appOptions.assetsDirectory = flags.assets.empty() ? kv::DefaultAssetsDirectory() : std::filesystem::path(flags.assets);
   if (flags.play) appOptions.match.play = kv::PlayRequest{*flags.play, flags.matches};
+  appOptions.startScene = flags.startScene;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
   appOptions.match.touches = touches;
@@ -216,6 +218,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0f, 1.0f));
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
+  cli.add_flag("--start-scene", flags.startScene,
+               "Show the start scene instead of the match: its panel's PLAY taps, keys 1-0 and q-p play each sound");
   cli.add_flag("--old-ui-demo", flags.oldUiDemo,
                "Show the old-UI demo screen (assets/ui/old_ui_demo.json) instead of the game's menus");
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
