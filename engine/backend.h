@@ -18,6 +18,10 @@ class Backend {
   virtual void EndFrame(Engine& /*engine*/) {}
   // The user or the system asked the app to quit (a closed window).
   virtual bool QuitRequested() const { return false; }
+  // Whether the frame is shown at all. A backend that shows nothing lets
+  // the loop skip the before-render hooks (drawing the UI into its list),
+  // which change nothing the game reads.
+  virtual bool ShowsFrames() const { return true; }
 };
 
 }  // namespace kv

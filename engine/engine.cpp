@@ -42,7 +42,7 @@ Engine::~Engine() {
 void Engine::RunFrame(Backend& backend) {
   input_.BeginCapture();
   float frameTime = backend.BeginFrame(input_);
-  Advance(frameTime);
+  Advance(frameTime, backend.ShowsFrames());
   backend.EndFrame(*this);
   if (backend.QuitRequested()) quit_ = true;
 }
@@ -51,7 +51,7 @@ void Engine::Tick(float frameTime) { Advance(frameTime); }
 
 PhysicsWorld& Engine::GetPhysics() { return physics_->World(); }
 
-void Engine::Advance(float frameTime) {
+void Engine::Advance(float frameTime, bool shown) {
   clock_.BeginFrame(frameTime);
   audioMixer_.Advance(clock_.DeltaTime());
   if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);
@@ -67,7 +67,9 @@ void Engine::Advance(float frameTime) {
   }
   scene_->RunLateUpdates();
   scene_->FlushDestroyed();
-  for (const auto& hook : beforeRender_) hook();
+  if (shown) {
+    for (const auto& hook : beforeRender_) hook();
+  }
 }
 
 }  // namespace kv

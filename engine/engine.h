@@ -12,7 +12,8 @@
 //      (engine/physics.h) and its trigger and collision hooks
 //   6. OnLateUpdate (after all updates)
 //   7. destroyed nodes and components are deleted
-//   8. before-render hooks (the UI lays itself out and fills the draw list)
+//   8. before-render hooks (the UI lays itself out and fills the draw list),
+//      skipped when the backend shows no frames
 //   9. the backend renders and shows the frame
 #pragma once
 
@@ -110,7 +111,7 @@ class Engine {
   bool QuitRequested() const { return quit_; }
 
  private:
-  void Advance(float frameTime);
+  void Advance(float frameTime, bool shown = true);
 
   EngineOptions options_;
   Log log_;

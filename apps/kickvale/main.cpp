@@ -98,6 +98,8 @@ bool KeepRunning(const Flags& flags, const kv::GameApp& app) {
 
 int RunHeadless(const Flags& flags) {
   kv::HeadlessOptions options;
+  // Nothing is ever shown headless: the UI is not drawn into its list.
+  options.showsFrames = false;
   options.language = flags.language.value_or("English");
   options.dataDirectory = flags.dataDir;
   if (flags.size) {

@@ -16,8 +16,15 @@
 namespace kv {
 namespace {
 
+// As the headless program runs: nothing shown, so the UI is not drawn.
+HeadlessOptions Unshown() {
+  HeadlessOptions o;
+  o.showsFrames = false;
+  return o;
+}
+
 struct Match {
-  HeadlessBackend backend;
+  HeadlessBackend backend{Unshown()};
   std::unique_ptr<GameApp> app;
 
   Match() {

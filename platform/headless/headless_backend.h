@@ -27,6 +27,9 @@ struct HeadlessOptions {
   std::string language = "English";
   // Empty: a temporary directory, removed when the backend goes.
   std::filesystem::path dataDirectory;
+  // Off: frames are never shown, so the UI draw list is not filled (the
+  // headless program; tests that look at the draw list keep it on).
+  bool showsFrames = true;
 };
 
 class HeadlessBackend final : public Backend, public Device, public TouchScript {
@@ -38,6 +41,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
 
   // Backend
   float BeginFrame(Input& input) override;
+  bool ShowsFrames() const override { return options_.showsFrames; }
 
   // Scripted input, taken by the coming frames.
   void TouchBegan(int fingerId, Vec2 position) override;
