@@ -17,6 +17,7 @@
 #include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
+#include "support/game_stand_in.h"
 #include "ui/menus.h"
 
 namespace kv::test {
@@ -46,32 +47,7 @@ inline constexpr std::string_view kFixtureScreen = R"({"elements": [
   {"name": "Empty", "active": false}
 ]})";
 
-// The match controller's place: CheckButtons first, then the touches the
-// menus left are the game's.
-class GameStandIn : public Behaviour {
- public:
-  explicit GameStandIn(Menus& menus) : menus_(menus) {}
-
-  void OnStart() override {
-    On("ButtonWasPressed", [this](const Message& m) { pressed.push_back(m.Text()); });
-    On("SliderChanged", [this](const Message& m) { slid.push_back(m.Text()); });
-    On("InputFieldChanged", [this](const Message& m) { typed.push_back(m.Text()); });
-  }
-  void OnUpdate() override {
-    menus_.CheckButtons();
-    for (const CustomTouch& t : menus_.Touches()) {
-      if (menus_.Began(t)) ++gameBegan;
-      if (menus_.Ended(t)) ++gameEnded;
-    }
-  }
-
-  std::vector<std::string> pressed, slid, typed;
-  int gameBegan = 0;
-  int gameEnded = 0;
-
- private:
-  Menus& menus_;
-};
+using kv::testing::GameStandIn;
 
 struct MenusFixture {
   explicit MenusFixture(std::string language = "English", std::string_view screen = kFixtureScreen)

@@ -16,6 +16,7 @@
 #include "startup/settings.h"
 #include "storage/saver.h"
 #include "ui/loc.h"
+#include "support/game_stand_in.h"
 #include "ui/menus.h"
 #include "ui/old_ui.h"
 
@@ -30,28 +31,7 @@ inline std::string GuiTree(std::string_view children) {
              "children": )" + std::string(children) + "}]}";
 }
 
-class GameStandIn : public Behaviour {
- public:
-  explicit GameStandIn(Menus& menus) : menus_(menus) {}
-
-  void OnStart() override {
-    On("ButtonWasPressed", [this](const Message& m) { pressed.push_back(m.Text()); });
-    On("ButtonWasTouched", [this](const Message& m) { touched.push_back(m.Text()); });
-    On("ButtonWasUntouched", [this](const Message& m) { untouched.push_back(m.Text()); });
-  }
-  void OnUpdate() override {
-    menus_.CheckButtons();
-    for (const CustomTouch& t : menus_.Touches()) {
-      if (menus_.Began(t)) ++gameBegan;
-    }
-  }
-
-  std::vector<std::string> pressed, touched, untouched;
-  int gameBegan = 0;
-
- private:
-  Menus& menus_;
-};
+using kv::testing::GameStandIn;
 
 struct OldUiFixture {
   OldUiFixture(std::string_view tree, ScreenInfo screen = {960, 640, 326})
