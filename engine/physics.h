@@ -276,6 +276,14 @@ class RigidBody : public Component {
 
  private:
   friend class ScenePhysics;
+  // Changes one setting, through SetSettings (which rebuilds what it must).
+  template <class T>
+  void SetField(T BodySettings::*field, T value) {
+    BodySettings s = settings_;
+    s.*field = value;
+    SetSettings(s);
+  }
+
   BodySettings settings_;
   // Kept here while there is no body, and given to it when it is built.
   Vec3 velocity_;
@@ -314,6 +322,13 @@ class Collider : public Component {
  protected:
   explicit Collider(Shape shape) : shape_(shape) {}
   void Change(const Shape& shape);
+  // Changes one field of the shape, through Change.
+  template <class T>
+  void ChangeField(T Shape::*field, T value) {
+    Shape s = shape_;
+    s.*field = value;
+    Change(s);
+  }
 
  private:
   Shape shape_;

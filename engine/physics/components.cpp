@@ -43,35 +43,15 @@ void RigidBody::SetSettings(const BodySettings& settings) {
   WorldOf(*this).SetBodySettings(body_, settings);
 }
 
-void RigidBody::SetMass(float mass) {
-  BodySettings s = settings_;
-  s.mass = mass;
-  SetSettings(s);
-}
+void RigidBody::SetMass(float mass) { SetField(&BodySettings::mass, mass); }
 
-void RigidBody::SetDrag(float drag) {
-  BodySettings s = settings_;
-  s.drag = drag;
-  SetSettings(s);
-}
+void RigidBody::SetDrag(float drag) { SetField(&BodySettings::drag, drag); }
 
-void RigidBody::SetAngularDrag(float angularDrag) {
-  BodySettings s = settings_;
-  s.angularDrag = angularDrag;
-  SetSettings(s);
-}
+void RigidBody::SetAngularDrag(float angularDrag) { SetField(&BodySettings::angularDrag, angularDrag); }
 
-void RigidBody::SetUseGravity(bool on) {
-  BodySettings s = settings_;
-  s.useGravity = on;
-  SetSettings(s);
-}
+void RigidBody::SetUseGravity(bool on) { SetField(&BodySettings::useGravity, on); }
 
-void RigidBody::SetKinematic(bool on) {
-  BodySettings s = settings_;
-  s.isKinematic = on;
-  SetSettings(s);
-}
+void RigidBody::SetKinematic(bool on) { SetField(&BodySettings::isKinematic, on); }
 
 bool RigidBody::Sleeping() const { return WorldOf(*this).Sleeping(body_); }
 
@@ -86,29 +66,13 @@ void Collider::Change(const Shape& shape) {
   PhysicsOf(*this).Track(GetNode());
 }
 
-void Collider::SetTrigger(bool on) {
-  Shape s = shape_;
-  s.isTrigger = on;
-  Change(s);
-}
+void Collider::SetTrigger(bool on) { ChangeField(&Shape::isTrigger, on); }
 
-void Collider::SetCenter(Vec3 center) {
-  Shape s = shape_;
-  s.center = center;
-  Change(s);
-}
+void Collider::SetCenter(Vec3 center) { ChangeField(&Shape::center, center); }
 
-void Collider::SetBounciness(float bounciness) {
-  Shape s = shape_;
-  s.bounciness = bounciness;
-  Change(s);
-}
+void Collider::SetBounciness(float bounciness) { ChangeField(&Shape::bounciness, bounciness); }
 
-void Collider::SetFriction(float friction) {
-  Shape s = shape_;
-  s.friction = friction;
-  Change(s);
-}
+void Collider::SetFriction(float friction) { ChangeField(&Shape::friction, friction); }
 
 namespace {
 
@@ -126,11 +90,7 @@ SphereCollider::SphereCollider(float radius) : Collider([radius] {
   return s;
 }()) {}
 
-void SphereCollider::SetRadius(float radius) {
-  Shape s = GetShape();
-  s.radius = radius;
-  Change(s);
-}
+void SphereCollider::SetRadius(float radius) { ChangeField(&Shape::radius, radius); }
 
 CapsuleCollider::CapsuleCollider(float radius, float height, Axis direction) : Collider([=] {
   Shape s = Make(Shape::Type::Capsule);
@@ -140,23 +100,11 @@ CapsuleCollider::CapsuleCollider(float radius, float height, Axis direction) : C
   return s;
 }()) {}
 
-void CapsuleCollider::SetRadius(float radius) {
-  Shape s = GetShape();
-  s.radius = radius;
-  Change(s);
-}
+void CapsuleCollider::SetRadius(float radius) { ChangeField(&Shape::radius, radius); }
 
-void CapsuleCollider::SetHeight(float height) {
-  Shape s = GetShape();
-  s.height = height;
-  Change(s);
-}
+void CapsuleCollider::SetHeight(float height) { ChangeField(&Shape::height, height); }
 
-void CapsuleCollider::SetDirection(Axis direction) {
-  Shape s = GetShape();
-  s.direction = direction;
-  Change(s);
-}
+void CapsuleCollider::SetDirection(Axis direction) { ChangeField(&Shape::direction, direction); }
 
 BoxCollider::BoxCollider(Vec3 size) : Collider([size] {
   Shape s = Make(Shape::Type::Box);
@@ -164,11 +112,7 @@ BoxCollider::BoxCollider(Vec3 size) : Collider([size] {
   return s;
 }()) {}
 
-void BoxCollider::SetSize(Vec3 size) {
-  Shape s = GetShape();
-  s.size = size;
-  Change(s);
-}
+void BoxCollider::SetSize(Vec3 size) { ChangeField(&Shape::size, size); }
 
 PlaneCollider::PlaneCollider() : Collider(Make(Shape::Type::Plane)) {}
 
