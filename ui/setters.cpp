@@ -2,125 +2,46 @@
 
 namespace kv {
 
-void SetPositionX(Node& t, float v) {
-  Vec3 value = t.Position();
-  value.x = v;
-  t.SetPosition(value);
+namespace {
+
+// Reads a value through `Get`, changes one of its fields and writes it back
+// through `Set`: every setter below is one of these.
+template <auto Get, auto Set, auto Field, class Owner>
+void SetPart(Owner& owner, float v) {
+  auto value = (owner.*Get)();
+  value.*Field = v;
+  (owner.*Set)(value);
 }
-void SetPositionY(Node& t, float v) {
-  Vec3 value = t.Position();
-  value.y = v;
-  t.SetPosition(value);
-}
-void SetPositionZ(Node& t, float v) {
-  Vec3 value = t.Position();
-  value.z = v;
-  t.SetPosition(value);
-}
-void SetLocalPositionX(Node& t, float v) {
-  Vec3 value = t.LocalPosition();
-  value.x = v;
-  t.SetLocalPosition(value);
-}
-void SetLocalPositionY(Node& t, float v) {
-  Vec3 value = t.LocalPosition();
-  value.y = v;
-  t.SetLocalPosition(value);
-}
-void SetLocalPositionZ(Node& t, float v) {
-  Vec3 value = t.LocalPosition();
-  value.z = v;
-  t.SetLocalPosition(value);
-}
-void SetEulerAnglesX(Node& t, float v) {
-  Vec3 value = t.EulerAngles();
-  value.x = v;
-  t.SetEulerAngles(value);
-}
-void SetEulerAnglesY(Node& t, float v) {
-  Vec3 value = t.EulerAngles();
-  value.y = v;
-  t.SetEulerAngles(value);
-}
-void SetEulerAnglesZ(Node& t, float v) {
-  Vec3 value = t.EulerAngles();
-  value.z = v;
-  t.SetEulerAngles(value);
-}
-void SetLocalEulerAnglesX(Node& t, float v) {
-  Vec3 value = t.LocalEulerAngles();
-  value.x = v;
-  t.SetLocalEulerAngles(value);
-}
-void SetLocalEulerAnglesY(Node& t, float v) {
-  Vec3 value = t.LocalEulerAngles();
-  value.y = v;
-  t.SetLocalEulerAngles(value);
-}
-void SetLocalEulerAnglesZ(Node& t, float v) {
-  Vec3 value = t.LocalEulerAngles();
-  value.z = v;
-  t.SetLocalEulerAngles(value);
-}
-void SetLocalScaleX(Node& t, float v) {
-  Vec3 value = t.LocalScale();
-  value.x = v;
-  t.SetLocalScale(value);
-}
-void SetLocalScaleY(Node& t, float v) {
-  Vec3 value = t.LocalScale();
-  value.y = v;
-  t.SetLocalScale(value);
-}
-void SetLocalScaleZ(Node& t, float v) {
-  Vec3 value = t.LocalScale();
-  value.z = v;
-  t.SetLocalScale(value);
-}
+
+}  // namespace
+
+void SetPositionX(Node& t, float v) { SetPart<&Node::Position, &Node::SetPosition, &Vec3::x>(t, v); }
+void SetPositionY(Node& t, float v) { SetPart<&Node::Position, &Node::SetPosition, &Vec3::y>(t, v); }
+void SetPositionZ(Node& t, float v) { SetPart<&Node::Position, &Node::SetPosition, &Vec3::z>(t, v); }
+void SetLocalPositionX(Node& t, float v) { SetPart<&Node::LocalPosition, &Node::SetLocalPosition, &Vec3::x>(t, v); }
+void SetLocalPositionY(Node& t, float v) { SetPart<&Node::LocalPosition, &Node::SetLocalPosition, &Vec3::y>(t, v); }
+void SetLocalPositionZ(Node& t, float v) { SetPart<&Node::LocalPosition, &Node::SetLocalPosition, &Vec3::z>(t, v); }
+void SetEulerAnglesX(Node& t, float v) { SetPart<&Node::EulerAngles, &Node::SetEulerAngles, &Vec3::x>(t, v); }
+void SetEulerAnglesY(Node& t, float v) { SetPart<&Node::EulerAngles, &Node::SetEulerAngles, &Vec3::y>(t, v); }
+void SetEulerAnglesZ(Node& t, float v) { SetPart<&Node::EulerAngles, &Node::SetEulerAngles, &Vec3::z>(t, v); }
+void SetLocalEulerAnglesX(Node& t, float v) { SetPart<&Node::LocalEulerAngles, &Node::SetLocalEulerAngles, &Vec3::x>(t, v); }
+void SetLocalEulerAnglesY(Node& t, float v) { SetPart<&Node::LocalEulerAngles, &Node::SetLocalEulerAngles, &Vec3::y>(t, v); }
+void SetLocalEulerAnglesZ(Node& t, float v) { SetPart<&Node::LocalEulerAngles, &Node::SetLocalEulerAngles, &Vec3::z>(t, v); }
+void SetLocalScaleX(Node& t, float v) { SetPart<&Node::LocalScale, &Node::SetLocalScale, &Vec3::x>(t, v); }
+void SetLocalScaleY(Node& t, float v) { SetPart<&Node::LocalScale, &Node::SetLocalScale, &Vec3::y>(t, v); }
+void SetLocalScaleZ(Node& t, float v) { SetPart<&Node::LocalScale, &Node::SetLocalScale, &Vec3::z>(t, v); }
 
 void SetLocalScaleX(ui::RectTransform& t, float v) { SetLocalScaleX(t.GetNode(), v); }
 void SetLocalScaleY(ui::RectTransform& t, float v) { SetLocalScaleY(t.GetNode(), v); }
 void SetLocalScaleZ(ui::RectTransform& t, float v) { SetLocalScaleZ(t.GetNode(), v); }
 
-void SetAnchoredPositionX(ui::RectTransform& t, float v) {
-  Vec2 value = t.AnchoredPosition();
-  value.x = v;
-  t.SetAnchoredPosition(value);
-}
-void SetAnchoredPositionY(ui::RectTransform& t, float v) {
-  Vec2 value = t.AnchoredPosition();
-  value.y = v;
-  t.SetAnchoredPosition(value);
-}
-void SetSizeDeltaX(ui::RectTransform& t, float v) {
-  Vec2 value = t.SizeDelta();
-  value.x = v;
-  t.SetSizeDelta(value);
-}
-void SetSizeDeltaY(ui::RectTransform& t, float v) {
-  Vec2 value = t.SizeDelta();
-  value.y = v;
-  t.SetSizeDelta(value);
-}
-void SetColorR(ui::Graphic& t, float v) {
-  Color value = t.GetColor();
-  value.r = v;
-  t.SetColor(value);
-}
-void SetColorG(ui::Graphic& t, float v) {
-  Color value = t.GetColor();
-  value.g = v;
-  t.SetColor(value);
-}
-void SetColorB(ui::Graphic& t, float v) {
-  Color value = t.GetColor();
-  value.b = v;
-  t.SetColor(value);
-}
-void SetColorA(ui::Graphic& t, float v) {
-  Color value = t.GetColor();
-  value.a = v;
-  t.SetColor(value);
-}
+void SetAnchoredPositionX(ui::RectTransform& t, float v) { SetPart<&ui::RectTransform::AnchoredPosition, &ui::RectTransform::SetAnchoredPosition, &Vec2::x>(t, v); }
+void SetAnchoredPositionY(ui::RectTransform& t, float v) { SetPart<&ui::RectTransform::AnchoredPosition, &ui::RectTransform::SetAnchoredPosition, &Vec2::y>(t, v); }
+void SetSizeDeltaX(ui::RectTransform& t, float v) { SetPart<&ui::RectTransform::SizeDelta, &ui::RectTransform::SetSizeDelta, &Vec2::x>(t, v); }
+void SetSizeDeltaY(ui::RectTransform& t, float v) { SetPart<&ui::RectTransform::SizeDelta, &ui::RectTransform::SetSizeDelta, &Vec2::y>(t, v); }
+void SetColorR(ui::Graphic& t, float v) { SetPart<&ui::Graphic::GetColor, &ui::Graphic::SetColor, &Color::r>(t, v); }
+void SetColorG(ui::Graphic& t, float v) { SetPart<&ui::Graphic::GetColor, &ui::Graphic::SetColor, &Color::g>(t, v); }
+void SetColorB(ui::Graphic& t, float v) { SetPart<&ui::Graphic::GetColor, &ui::Graphic::SetColor, &Color::b>(t, v); }
+void SetColorA(ui::Graphic& t, float v) { SetPart<&ui::Graphic::GetColor, &ui::Graphic::SetColor, &Color::a>(t, v); }
 
 }  // namespace kv
