@@ -25,6 +25,9 @@ struct UiQuad {
   Color color;
   // Null: a plain quad of `color`.
   std::shared_ptr<const Image> image;
+  // Degrees anticlockwise on the screen about the rectangle's centre (an
+  // image whose node is rolled: the wind arrow).
+  float rotation = 0;
   // Drawing is cut to this rectangle when `clipped` (scroll areas, masks).
   bool clipped = false;
   PixelRect clip;

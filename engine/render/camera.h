@@ -20,6 +20,10 @@ class Camera : public Component {
   float farClip = 1000;
   // What the frame shows where nothing is drawn and there is no sky.
   Color background{0.19f, 0.30f, 0.47f, 1};
+  // Off for a camera that always sees something in every pixel (inside a
+  // stadium under a sky dome): the frame is not filled with the
+  // background first, which costs a pass over every pixel.
+  bool clearsColor = true;
 
   // World to the camera's own axes (x right, y up, z forward).
   Mat4 ViewMatrix() const;

@@ -2,19 +2,36 @@
 // that holds it (the two corner flags share one), so a change shows on all.
 //
 // Shaders and the parameters they read:
-//   Lit    main texture × colour, lit by the scene's directional light and
-//          the ambient light.
-//   Unlit  main texture × colour, no lighting (shadows, read-outs, effects).
+//   Lit    main texture × colour × the mesh's vertex colours, lit by the
+//          scene's directional light and the ambient light (worked out at
+//          the vertices, which is exact for the flat and gently curved
+//          things the game draws and cheap on any GPU), and faded into the
+//          scene's fog with distance.
+//   Unlit  main texture × colour × vertex colours, no light and no fog
+//          (shadows, lamps, markings that glow, effects).
 //   Flag   Lit, and the mesh waves away from its u = 0 edge (the pole):
 //          the vector "_Wind" bends it (xyz in the mesh's own axes, scaled
-//          by how far a point is from the pole), the float "_WindEdgeFlutter"
-//          is how far its free edge flutters and "_WindEdgeFlutterFreqScale"
-//          how fast.
+//          by how far a point is from the pole; w, negative, is how hard it
+//          blows: the cloth droops less and flies out more), the float
+//          "_WindEdgeFlutter" is how far its free edge flutters and
+//          "_WindEdgeFlutterFreqScale" how fast.
+//   Billboard  Unlit sprites that always face the camera: each sprite of
+//          the mesh (AppendSprite) is spread round its centre to its size
+//          in world units. The float "_Flash" above 0 makes each sprite
+//          flash briefly now and then, at its own phase, that many times a
+//          second (camera flashes in a crowd); 0 shows them steadily.
 //   Sky    drawn behind everything as the scene's sky (see RenderSettings):
 //          colour at the horizon, the vector "_TopColor" overhead and
 //          "_GroundColor" below the horizon (each the horizon colour while
-//          unset, i.e. alpha 0); the main texture, when there is one, is
-//          wrapped around the viewer and multiplies the gradient.
+//          unset, i.e. alpha 0); the main texture, when there is one, is a
+//          layer high above the ground (stars, clouds) seen in perspective,
+//          repeating by textureScale and moved by textureOffset, laid over
+//          the gradient by its alpha and fading out towards the horizon;
+//          the float "_Glow" adds the vector "_GlowColor" near the horizon
+//          (the light of a stadium on the haze). On a mesh it is the sky
+//          seen through the mesh (a dome over a stadium's rim), drawn after
+//          every other opaque thing, so only the pixels it covers that
+//          nothing else covers are shaded.
 // Named parameters a shader does not read are kept and ignored.
 #pragma once
 
@@ -28,7 +45,7 @@
 
 namespace kv {
 
-enum class Shader { Lit, Unlit, Flag, Sky };
+enum class Shader { Lit, Unlit, Flag, Billboard, Sky };
 
 enum class BlendMode {
   Opaque,

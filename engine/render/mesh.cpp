@@ -8,6 +8,7 @@ namespace kv {
 bool Mesh::Valid() const {
   if (!normals.empty() && normals.size() != positions.size()) return false;
   if (!uvs.empty() && uvs.size() != positions.size()) return false;
+  if (!colors.empty() && colors.size() != positions.size()) return false;
   if (indices.size() % 3 != 0) return false;
   return std::all_of(indices.begin(), indices.end(),
                      [&](std::uint32_t i) { return i < positions.size(); });
@@ -164,6 +165,59 @@ MeshRef MakeQuad(float width, float height, int cellsX, int cellsY) {
   AddGrid(*mesh, {-width * 0.5f, height * 0.5f, 0}, {width, 0, 0}, {0, -height, 0}, {0, 0, -1},
           cellsX, cellsY);
   return mesh;
+}
+
+void AppendMesh(Mesh& into, const Mesh& part, const Mat4& transform, Color color) {
+  // Every part keeps all four arrays filled, so parts of any kind mix.
+  auto base = static_cast<std::uint32_t>(into.positions.size());
+  if (into.normals.size() < base) into.normals.resize(base, Vec3::Up());
+  if (into.uvs.size() < base) into.uvs.resize(base);
+  if (into.colors.size() < base) into.colors.resize(base, Color{});
+  Mat4 normalMatrix = transform.Inverse().Transposed();
+  for (std::size_t i = 0; i < part.positions.size(); ++i) {
+    into.positions.push_back(transform.TransformPoint(part.positions[i]));
+    Vec3 n = part.normals.empty() ? Vec3::Up() : part.normals[i];
+    into.normals.push_back(normalMatrix.TransformDirection(n).Normalized());
+    into.uvs.push_back(part.uvs.empty() ? Vec2{} : part.uvs[i]);
+    Color c = part.colors.empty() ? Color{} : part.colors[i];
+    into.colors.push_back({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a});
+  }
+  for (std::uint32_t index : part.indices) into.indices.push_back(base + index);
+  into.Touch();
+}
+
+void AppendQuad(Mesh& into, Vec3 topLeft, Vec3 topRight, Vec3 bottomRight, Vec3 bottomLeft, Color color,
+                Vec2 uvMin, Vec2 uvMax) {
+  Mesh quad;
+  Vec3 n = Cross(topRight - topLeft, bottomRight - topLeft).Normalized();
+  quad.positions = {topLeft, topRight, bottomRight, bottomLeft};
+  quad.normals = {n, n, n, n};
+  quad.uvs = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+  quad.colors = {color, color, color, color};
+  quad.indices = {0, 1, 2, 0, 2, 3};
+  AppendMesh(into, quad, Mat4::Identity());
+}
+
+void AppendSprite(Mesh& into, Vec3 centre, Vec2 size, Color color, Vec2 uvMin, Vec2 uvMax, float phase) {
+  Mesh sprite;
+  Vec2 h = size * 0.5f;
+  sprite.positions = {centre, centre, centre, centre};
+  // The shader reads the corner's offset from the centre (x right, y up)
+  // and the flash phase from the normal.
+  sprite.normals = {{-h.x, h.y, phase}, {h.x, h.y, phase}, {h.x, -h.y, phase}, {-h.x, -h.y, phase}};
+  sprite.uvs = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+  sprite.colors = {color, color, color, color};
+  sprite.indices = {0, 1, 2, 0, 2, 3};
+  auto base = static_cast<std::uint32_t>(into.positions.size());
+  if (into.normals.size() < base) into.normals.resize(base, Vec3::Up());
+  if (into.uvs.size() < base) into.uvs.resize(base);
+  if (into.colors.size() < base) into.colors.resize(base, Color{});
+  into.positions.insert(into.positions.end(), sprite.positions.begin(), sprite.positions.end());
+  into.normals.insert(into.normals.end(), sprite.normals.begin(), sprite.normals.end());
+  into.uvs.insert(into.uvs.end(), sprite.uvs.begin(), sprite.uvs.end());
+  into.colors.insert(into.colors.end(), sprite.colors.begin(), sprite.colors.end());
+  for (std::uint32_t index : sprite.indices) into.indices.push_back(base + index);
+  into.Touch();
 }
 
 }  // namespace kv

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/matrix.h"
 
 namespace kv {
 
@@ -23,6 +24,9 @@ struct Mesh {
   std::vector<Vec3> normals;
   // One per position (or none: all zero).
   std::vector<Vec2> uvs;
+  // One per position (or none: white); multiplies the material's colour,
+  // so one mesh can carry many coloured parts in one draw.
+  std::vector<Color> colors;
   // Three per triangle, into positions.
   std::vector<std::uint32_t> indices;
   // Bumped by whoever changes the mesh, so the renderer uploads it again.
@@ -52,5 +56,21 @@ MeshRef MakePlane(float width, float depth, int cellsX = 1, int cellsZ = 1);
 // A flat rectangle in x and y facing back along -z (towards a camera that
 // looks along +z at it), centred on the origin; u = 0 at its left (-x) edge.
 MeshRef MakeQuad(float width, float height, int cellsX = 1, int cellsY = 1);
+
+// Building one mesh from many parts (a stand, the field's markings), so a
+// whole set of static things is one draw.
+//
+// Adds `part` moved by `transform` (its normals turned with it), each
+// vertex coloured `color` times the part's own colour.
+void AppendMesh(Mesh& into, const Mesh& part, const Mat4& transform, Color color = {1, 1, 1, 1});
+// Adds a flat four-cornered face; the corners run clockwise as seen from
+// its front (top-left first). uvMin goes with the top-left corner.
+void AppendQuad(Mesh& into, Vec3 topLeft, Vec3 topRight, Vec3 bottomRight, Vec3 bottomLeft, Color color,
+                Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
+// Adds a sprite for the Billboard shader: four corners at `centre` that the
+// shader spreads to `size` facing the camera. `phase` sets when a flashing
+// sprite flashes (0..1).
+void AppendSprite(Mesh& into, Vec3 centre, Vec2 size, Color color, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1},
+                  float phase = 0);
 
 }  // namespace kv

@@ -40,6 +40,11 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
   return {p.color.r * g.r, p.color.g * g.g, p.color.b * g.b, p.color.a * g.a};
 }
 
+float ParticleSystem::SizeOf(const Particle& p) const {
+  float t = p.lifetime > 0 ? Clamp01(p.age / p.lifetime) : 1;
+  return p.size * Lerp(1, endSize, t);
+}
+
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
 }
@@ -84,7 +89,7 @@ void ParticleSystem::Simulate(float dt) {
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
+    p.position += (p.velocity + drift) * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 

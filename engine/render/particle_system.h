@@ -45,6 +45,16 @@ enum class EmitterShape {
   Box,
 };
 
+enum class ParticleAlignment {
+  // Square dots facing the camera.
+  Camera,
+  // Streaks along the particle's motion, `stretch` seconds of it long (rain,
+  // sparks), facing the camera as much as they can.
+  Velocity,
+  // Squares lying flat on the ground (ripples in puddles).
+  Ground,
+};
+
 class ParticleSystem : public Behaviour {
  public:
   // Cycle.
@@ -59,6 +69,19 @@ class ParticleSystem : public Behaviour {
   Color startColor;
   // Multiplies the world's gravity (9.81 downwards).
   float gravityModifier = 0;
+  // A velocity every particle moves with on top of its own; it is not part
+  // of Particle::velocity, so code that steers the particles' own motion
+  // (the rain's drift in the wind) leaves it alone.
+  Vec3 drift;
+  // A particle's size at the end of its life, as a multiple of its size at
+  // the start (linear in between).
+  float endSize = 1;
+  ParticleAlignment alignment = ParticleAlignment::Camera;
+  float stretch = 0.05f;
+  // Particles nearer the camera than this are not drawn, and fade in over
+  // as far again: rain a hand's breadth from the lens would cover the
+  // screen in one smear.
+  float nearFade = 0;
   // Particles a second; negative emits none.
   float emissionRate = 10;
   int burstCount = 0;
@@ -93,6 +116,8 @@ class ParticleSystem : public Behaviour {
   const std::vector<Particle>& Particles() const { return particles_; }
   // The colour the particle shows now.
   Color ColorOf(const Particle& p) const;
+  // Its size now.
+  float SizeOf(const Particle& p) const;
 
   // Advances the system by dt seconds: ages and moves the live particles,
   // removes the dead and emits the new. The frame loop calls it through

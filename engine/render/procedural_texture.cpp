@@ -42,6 +42,22 @@ ImageRef MakeSoftDot(int size) {
   return image;
 }
 
+ImageRef MakeRing(int size, float width) {
+  auto image = std::make_shared<Image>(size, size, Color{1, 1, 1, 0});
+  float centre = static_cast<float>(size) * 0.5f;
+  float half = std::max(width, 0.01f) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f - centre) / centre;
+      float dy = (static_cast<float>(y) + 0.5f - centre) / centre;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = Clamp01(1 - std::abs(r - (1 - half * 1.5f)) / half);
+      image->SetPixel(x, y, {1, 1, 1, a * a});
+    }
+  }
+  return image;
+}
+
 ImageRef MakeBallTexture(int width, int height, Color leather, Color laces) {
   auto image = std::make_shared<Image>(width, height, leather);
   int mid = width / 2;

@@ -77,12 +77,21 @@ struct MeshDraw {
   Mat4 model;
 };
 
+// A run of vertex-coloured triangles in the frame's one buffer of them.
+struct ColoredBatch {
+  std::size_t first = 0, count = 0;
+  GLuint texture = 0;
+  Color tint;
+  BlendMode blend = BlendMode::Alpha;
+};
+
 // What is drawn after the opaque meshes, far to near.
 struct BlendedItem {
   float depth;
   const MeshDraw* mesh = nullptr;
   const ParticleSystem* particles = nullptr;
   const TrailRenderer* trail = nullptr;
+  ColoredBatch batch;
 };
 
 struct SceneItems {
@@ -119,6 +128,7 @@ struct View {
   Vec3 lightDirection{0, -1, 0};
   Color lightColor{0, 0, 0, 1};
   Color ambient;
+  Color fog{0, 0, 0, 0};  // colour, and density in a
   float time = 0;
 };
 
@@ -145,9 +155,9 @@ struct Renderer::Impl {
   void DrawScene(Engine& engine, const Camera& camera, int width, int height);
   void DrawSky(const Material& sky, const View& view);
   void DrawMesh(const MeshDraw& draw, const View& view);
-  void DrawParticles(const ParticleSystem& system, const View& view);
-  void DrawTrail(const TrailRenderer& trail, const View& view, double now);
-  void DrawColored(GLuint texture, Color tint, BlendMode blend, const View& view);
+  ColoredBatch BuildParticles(const ParticleSystem& system, const View& view);
+  ColoredBatch BuildTrail(const TrailRenderer& trail, const View& view, double now);
+  void DrawColored(const ColoredBatch& batch, const View& view);
   void DrawUi(const UiDrawList& list, int width, int height);
 };
 
@@ -161,13 +171,15 @@ Renderer::Renderer(Log& log) : impl_(std::make_unique<Impl>(log)) {
   glGenSamplers(1, &r.repeatSampler);
   glSamplerParameteri(r.repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(r.repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glSamplerParameteri(r.repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Bilinear within the nearest mipmap: half the texel reads of blending two
+  // mipmaps, which a GPU-less machine (llvmpipe) feels on every pixel.
+  glSamplerParameteri(r.repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glSamplerParameteri(r.repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // UI images and particle dots must not bleed in from their opposite edge.
   glGenSamplers(1, &r.clampSampler);
   glSamplerParameteri(r.clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(r.clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(r.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(r.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glSamplerParameteri(r.clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
   glGenVertexArrays(1, &r.emptyVao);
@@ -245,7 +257,11 @@ void Renderer::Render(Engine& engine, int width, int height) {
   Color background = camera ? camera->background : Color{0, 0, 0, 1};
   glClearColor(background.r, background.g, background.b, 1);
   glClearDepth(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A sky fills every pixel nothing else covers, and a camera inside a
+  // closed scene sees nothing but it: then only depth needs clearing.
+  const Material* sky = engine.GetRenderSettings().sky.get();
+  bool covered = camera && ((sky && sky->shader == Shader::Sky) || !camera->clearsColor);
+  glClear(covered ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
   if (camera) r.DrawScene(engine, *camera, width, height);
   r.DrawUi(engine.GetUiDrawList(), width, height);
   r.cache->Collect();
@@ -273,6 +289,7 @@ void Renderer::Impl::DrawScene(Engine& engine, const Camera& camera, int width, 
   view.time = static_cast<float>(engine.GetClock().Time());
   const RenderSettings& settings = engine.GetRenderSettings();
   view.ambient = settings.ambientLight;
+  view.fog = {settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, std::max(settings.fogDensity, 0.0f)};
 
   SceneItems items;
   const Scene& scene = engine.GetScene();
@@ -283,37 +300,67 @@ void Renderer::Impl::DrawScene(Engine& engine, const Camera& camera, int width, 
     view.lightColor = {items.light->color.r * k, items.light->color.g * k, items.light->color.b * k, 1};
   }
 
-  if (settings.sky && settings.sky->shader == Shader::Sky) DrawSky(*settings.sky, view);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  // Opaque things near to far, so what is hidden behind them is rejected
+  // by the depth test before it is shaded; the sky comes after them and
+  // only fills what they left.
+  std::vector<std::pair<float, const MeshDraw*>> opaque;
   std::vector<BlendedItem> blended;
   for (const MeshDraw& draw : items.meshes) {
+    float depth = Dot(Translation(draw.model) - view.position, view.forward);
     if (draw.renderer->material->blend == BlendMode::Opaque) {
-      DrawMesh(draw, view);
+      opaque.emplace_back(depth, &draw);
     } else {
-      blended.push_back({Dot(Translation(draw.model) - view.position, view.forward), &draw});
+      blended.push_back({depth, &draw, nullptr, nullptr, {}});
     }
   }
+  // Sky meshes last among them: they only show where nothing else is.
+  auto skyLast = [](const std::pair<float, const MeshDraw*>& a, const std::pair<float, const MeshDraw*>& b) {
+    bool skyA = a.second->renderer->material->shader == Shader::Sky;
+    bool skyB = b.second->renderer->material->shader == Shader::Sky;
+    if (skyA != skyB) return skyB;
+    return a.first < b.first;
+  };
+  std::stable_sort(opaque.begin(), opaque.end(), skyLast);
+  for (const auto& [depth, draw] : opaque) DrawMesh(*draw, view);
+  if (settings.sky && settings.sky->shader == Shader::Sky) DrawSky(*settings.sky, view);
+  // Hand the opaque part over now: a driver that draws on the CPU
+  // (llvmpipe) then draws it on its threads while this thread goes on to
+  // the blended part and the UI, instead of doing it all at the end.
+  glFlush();
+
   for (const ParticleSystem* p : items.particles) {
     if (p->Particles().empty()) continue;
-    BlendedItem item{Dot(p->GetNode().Position() - view.position, view.forward)};
+    BlendedItem item{Dot(p->GetNode().Position() - view.position, view.forward), nullptr, nullptr, nullptr, {}};
     item.particles = p;
     blended.push_back(item);
   }
   for (const TrailRenderer* t : items.trails) {
     if (t->time <= 0) continue;
-    BlendedItem item{Dot(t->GetNode().Position() - view.position, view.forward)};
+    BlendedItem item{Dot(t->GetNode().Position() - view.position, view.forward), nullptr, nullptr, nullptr, {}};
     item.trail = t;
     blended.push_back(item);
   }
   std::stable_sort(blended.begin(), blended.end(),
                    [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
+  // Every particle and trail vertex of the frame goes up in one buffer,
+  // once: refilling a buffer that a draw of the same frame still uses
+  // would make the driver finish that draw first.
   double now = engine.GetClock().Time();
+  colored.clear();
+  for (BlendedItem& item : blended) {
+    if (item.particles) item.batch = BuildParticles(*item.particles, view);
+    if (item.trail) item.batch = BuildTrail(*item.trail, view, now);
+  }
+  if (!colored.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, coloredVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colored.size() * sizeof(ColoredVertex)), colored.data(),
+                 GL_STREAM_DRAW);
+  }
   for (const BlendedItem& item : blended) {
     if (item.mesh) DrawMesh(*item.mesh, view);
-    if (item.particles) DrawParticles(*item.particles, view);
-    if (item.trail) DrawTrail(*item.trail, view, now);
+    if (item.batch.count > 0) DrawColored(item.batch, view);
   }
   SetBlend(BlendMode::Opaque);
   glDisable(GL_CULL_FACE);
@@ -321,7 +368,10 @@ void Renderer::Impl::DrawScene(Engine& engine, const Camera& camera, int width, 
 
 void Renderer::Impl::DrawSky(const Material& sky, const View& view) {
   const GlProgram& program = programs.sky;
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind everything drawn so far: only the pixels
+  // nothing covered pass the depth test.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   SetBlend(BlendMode::Opaque);
   glDepthMask(GL_FALSE);
@@ -329,6 +379,9 @@ void Renderer::Impl::DrawSky(const Material& sky, const View& view) {
   Mat4 rotationOnly = view.projection * Mat4::Rotation(view.rotation.Inverse());
   glUniformMatrix4fv(program.inverseViewProjection, 1, GL_FALSE, rotationOnly.Inverse().m.data());
   glUniform4f(program.color, sky.color.r, sky.color.g, sky.color.b, sky.color.a);
+  glUniform4f(program.textureTransform, sky.textureScale.x, sky.textureScale.y, sky.textureOffset.x,
+              sky.textureOffset.y);
+  glUniform1f(program.layer, sky.mainTexture ? 1.0f : 0.0f);
   program.SetParameters(sky);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cache->Texture(sky.mainTexture));
@@ -357,6 +410,12 @@ void Renderer::Impl::DrawMesh(const MeshDraw& draw, const View& view) {
   glUniform3f(program.lightDirection, view.lightDirection.x, view.lightDirection.y, view.lightDirection.z);
   glUniform3f(program.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
   glUniform3f(program.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+  glUniform3f(program.cameraPosition, view.position.x, view.position.y, view.position.z);
+  glUniform3f(program.cameraRight, view.right.x, view.right.y, view.right.z);
+  glUniform3f(program.cameraUp, view.up.x, view.up.y, view.up.z);
+  glUniform4f(program.fog, view.fog.r, view.fog.g, view.fog.b, view.fog.a);
+  glUniform1f(program.twoSided, material.doubleSided ? 1.0f : 0.0f);
+  glUniform1f(program.layer, material.mainTexture ? 1.0f : 0.0f);
   program.SetParameters(material);
   SetBlend(material.blend);
   if (material.doubleSided) {
@@ -374,27 +433,23 @@ void Renderer::Impl::DrawMesh(const MeshDraw& draw, const View& view) {
   stats.triangles += static_cast<std::size_t>(mesh->indexCount / 3);
 }
 
-void Renderer::Impl::DrawColored(GLuint texture, Color tint, BlendMode blend, const View& view) {
-  if (colored.empty()) return;
+void Renderer::Impl::DrawColored(const ColoredBatch& batch, const View& view) {
   const GlProgram& program = programs.colored;
   glUseProgram(program.id);
   glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, view.viewProjection.m.data());
-  glUniform4f(program.color, tint.r, tint.g, tint.b, tint.a);
-  SetBlend(blend);
+  glUniform4f(program.color, batch.tint.r, batch.tint.g, batch.tint.b, batch.tint.a);
+  SetBlend(batch.blend);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, batch.texture);
   glBindSampler(0, clampSampler);
   glBindVertexArray(coloredVao);
-  glBindBuffer(GL_ARRAY_BUFFER, coloredVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colored.size() * sizeof(ColoredVertex)), colored.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(colored.size()));
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
   ++stats.drawCalls;
-  stats.triangles += colored.size() / 3;
+  stats.triangles += batch.count / 3;
 }
 
-void Renderer::Impl::DrawParticles(const ParticleSystem& system, const View& view) {
+ColoredBatch Renderer::Impl::BuildParticles(const ParticleSystem& system, const View& view) {
   const std::vector<Particle>& particles = system.Particles();
   const Material* material = system.material.get();
   BlendMode blend = material ? material->blend : BlendMode::Alpha;
@@ -406,12 +461,53 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const View& vie
     for (std::size_t i = 0; i < particles.size(); ++i) depth[i] = Dot(particles[i].position - view.position, view.forward);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
   }
-  colored.clear();
+  ColoredBatch batch;
+  batch.first = colored.size();
+  colored.reserve(colored.size() + order.size() * 6);
+  float nearFade = system.nearFade;
   for (std::size_t index : order) {
     const Particle& p = particles[index];
     Color c = system.ColorOf(p);
-    Vec3 r = view.right * (p.size * 0.5f), u = view.up * (p.size * 0.5f);
-    Vec3 tl = p.position - r + u, tr = p.position + r + u, br = p.position + r - u, bl = p.position - r - u;
+    if (nearFade > 0) {
+      float depth = Dot(p.position - view.position, view.forward);
+      if (depth < nearFade) continue;
+      c.a *= Clamp01((depth - nearFade) / nearFade);
+    }
+    float half = system.SizeOf(p) * 0.5f;
+    Vec3 tl, tr, br, bl;
+    switch (system.alignment) {
+      case ParticleAlignment::Velocity: {
+        Vec3 motion = (p.velocity + system.drift) * system.stretch;
+        Vec3 side = Cross(motion, view.position - p.position);
+        if (motion.SqrMagnitude() > 1e-10f && side.SqrMagnitude() > 1e-12f) {
+          side = side.Normalized() * half;
+          // From the head (where it is) back along where it came from.
+          Vec3 head = p.position, tail = p.position - motion;
+          tl = tail - side;
+          tr = tail + side;
+          br = head + side;
+          bl = head - side;
+          break;
+        }
+        [[fallthrough]];
+      }
+      case ParticleAlignment::Camera: {
+        Vec3 r = view.right * half, u = view.up * half;
+        tl = p.position - r + u;
+        tr = p.position + r + u;
+        br = p.position + r - u;
+        bl = p.position - r - u;
+        break;
+      }
+      case ParticleAlignment::Ground: {
+        Vec3 r{half, 0, 0}, f{0, 0, half};
+        tl = p.position - r + f;
+        tr = p.position + r + f;
+        br = p.position + r - f;
+        bl = p.position - r - f;
+        break;
+      }
+    }
     auto vertex = [&](Vec3 at, float tu, float tv) {
       colored.push_back({at.x, at.y, at.z, tu, tv, c.r, c.g, c.b, c.a});
     };
@@ -422,11 +518,14 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const View& vie
     vertex(br, 1, 1);
     vertex(bl, 0, 1);
   }
-  GLuint texture = cache->Texture(material ? material->mainTexture : softDot);
-  DrawColored(texture, material ? material->color : Color{}, blend, view);
+  batch.count = colored.size() - batch.first;
+  batch.texture = cache->Texture(material ? material->mainTexture : softDot);
+  batch.tint = material ? material->color : Color{};
+  batch.blend = blend;
+  return batch;
 }
 
-void Renderer::Impl::DrawTrail(const TrailRenderer& trail, const View& view, double now) {
+ColoredBatch Renderer::Impl::BuildTrail(const TrailRenderer& trail, const View& view, double now) {
   struct Sample {
     Vec3 position;
     float age;
@@ -438,8 +537,9 @@ void Renderer::Impl::DrawTrail(const TrailRenderer& trail, const View& view, dou
   }
   Vec3 head = trail.GetNode().Position();
   if (samples.empty() || Distance(samples.back().position, head) > 1e-5f) samples.push_back({head, 0});
-  if (samples.size() < 2) return;
-  colored.clear();
+  ColoredBatch batch;
+  if (samples.size() < 2) return batch;
+  batch.first = colored.size();
   std::vector<Vec3> left(samples.size()), right(samples.size());
   std::vector<Color> colors(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -469,8 +569,11 @@ void Renderer::Impl::DrawTrail(const TrailRenderer& trail, const View& view, dou
     vertex(right[i], u0, 1, colors[i]);
   }
   const Material* material = trail.material.get();
-  GLuint texture = cache->Texture(material ? material->mainTexture : nullptr);
-  DrawColored(texture, material ? material->color : Color{}, material ? material->blend : BlendMode::Alpha, view);
+  batch.count = colored.size() - batch.first;
+  batch.texture = cache->Texture(material ? material->mainTexture : nullptr);
+  batch.tint = material ? material->color : Color{};
+  batch.blend = material ? material->blend : BlendMode::Alpha;
+  return batch;
 }
 
 void Renderer::Impl::DrawUi(const UiDrawList& list, int width, int height) {
@@ -495,8 +598,17 @@ void Renderer::Impl::DrawUi(const UiDrawList& list, int width, int height) {
     }
     float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
     Color c = q.color;
+    float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    float cosA = 1, sinA = 0;
+    if (q.rotation != 0) {
+      cosA = std::cos(q.rotation * kDegToRad);
+      sinA = std::sin(q.rotation * kDegToRad);
+    }
     // The quad's top edge shows the region's top (v0).
-    auto vertex = [&](float x, float y, float u, float v) { ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); };
+    auto vertex = [&](float x, float y, float u, float v) {
+      float dx = x - cx, dy = y - cy;
+      ui.push_back({cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA, u, v, c.r, c.g, c.b, c.a});
+    };
     vertex(x0, y1, q.u0, q.v0);
     vertex(x1, y1, q.u1, q.v0);
     vertex(x1, y0, q.u1, q.v1);

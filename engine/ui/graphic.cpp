@@ -69,6 +69,9 @@ void Image::DrawUi(const UiElement& element, UiDrawContext& context) {
     quad.u1 = u1_;
     quad.v1 = v1_;
   }
+  // An image turns with its node's roll, as a compass needle does.
+  Quat roll = element.node->LocalRotation();
+  if (roll.z != 0) quad.rotation = element.node->LocalEulerAngles().z;
   AddQuad(context.list, element, std::move(quad));
 }
 

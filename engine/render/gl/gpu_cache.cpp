@@ -58,14 +58,15 @@ bool GpuCache::Upload(MeshEntry& entry, const Mesh& mesh) {
                "coordinates not one per vertex); it is not drawn");
     return false;
   }
-  // Interleaved: position, normal, uv.
+  // Interleaved: position, normal, uv, colour.
   std::vector<float> data;
-  data.reserve(mesh.positions.size() * 8);
+  data.reserve(mesh.positions.size() * 12);
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
     Vec3 p = mesh.positions[i];
     Vec3 n = mesh.normals.empty() ? Vec3::Up() : mesh.normals[i];
     Vec2 uv = mesh.uvs.empty() ? Vec2{} : mesh.uvs[i];
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
   if (!entry.gpu.vao) {
     glGenVertexArrays(1, &entry.gpu.vao);
@@ -78,13 +79,15 @@ bool GpuCache::Upload(MeshEntry& entry, const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.gpu.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
+  const GLsizei stride = 12 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   entry.gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
   return true;

@@ -12,88 +12,176 @@ const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTextureTransform;  // scale in xy, offset in zw
 uniform float uTime;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;  // colour in rgb, density in a
+uniform float uTwoSided;
 #ifdef FLAG
 uniform vec4 _Wind;
 uniform float _WindEdgeFlutter;
 uniform float _WindEdgeFlutterFreqScale;
 #endif
-out vec3 vNormal;
+#ifdef BILLBOARD
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform float _Flash;
+#endif
 out vec2 vUv;
-out float vShade;
+out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 void main() {
   vec3 p = aPosition;
-  vShade = 1.0;
+  vec3 normal = aNormal;
+  float shade = 1.0;
 #ifdef FLAG
   // The pole holds the u = 0 edge; the cloth moves more the further out.
   float edge = clamp(aUv.x, 0.0, 1.0);
   float phase = uTime * (4.0 + 30.0 * _WindEdgeFlutterFreqScale) - aUv.x * 7.0 + aUv.y * 1.5;
   float wave = sin(phase) * _WindEdgeFlutter * edge;
   p += aNormal * wave * 0.35;
-  p += _Wind.xyz * (edge * edge * 0.25);
+  // A calm flag hangs; a strong wind holds it out.
+  float blow = clamp(-_Wind.w, 0.0, 1.0);
+  p += _Wind.xyz * (edge * edge * 0.25 * (1.0 - blow));
   // Folds facing away from the light read darker.
-  vShade = 1.0 - 0.6 * cos(phase) * _WindEdgeFlutter * edge;
+  shade = 1.0 - 0.6 * cos(phase) * _WindEdgeFlutter * edge;
 #endif
-  vNormal = uNormalMatrix * aNormal;
+  vec4 world = uModel * vec4(p, 1.0);
+  vColor = aColor * uColor;
+#ifdef BILLBOARD
+  float spread = 1.0;
+  if (_Flash > 0.0) {
+    // A short bright flash once a cycle, each sprite at its own moment;
+    // between flashes it shrinks to nothing, so it costs no pixels.
+    float cycle = fract(uTime * _Flash * 0.1 + aNormal.z);
+    float flash = clamp(1.0 - cycle * 60.0, 0.0, 1.0);
+    vColor.a *= flash;
+    spread = flash > 0.0 ? 1.0 : 0.0;
+  }
+  world.xyz += (uCameraRight * aNormal.x + uCameraUp * aNormal.y) * spread;
+  normal = vec3(0.0, 1.0, 0.0);
+#endif
+#ifdef LIT
+  vec3 n = normalize(uNormalMatrix * normal);
+  float facing = dot(n, -uLightDirection);
+  float diffuse = uTwoSided > 0.5 ? abs(facing) : max(facing, 0.0);
+  vLight = (uAmbient + uLightColor * diffuse) * shade;
+  vFog = exp(-uFog.a * distance(world.xyz, uCameraPosition));
+#else
+  vLight = vec3(1.0);
+  vFog = 1.0;
+#endif
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-  gl_Position = uViewProjection * (uModel * vec4(p, 1.0));
+  gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in float vShade;
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uLightDirection;  // the way the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec4 uFog;
 out vec4 outColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
-#ifdef LIT
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  base.rgb *= (uAmbient + uLightColor * diffuse) * vShade;
-#endif
+  vec4 base = texture(uTexture, vUv) * vColor;
+  base.rgb = mix(uFog.rgb, base.rgb * vLight, vFog);
   outColor = base;
 }
 )";
 
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the camera's rotation alone
+out vec3 vDirection;
 void main() {
-  // One triangle that covers the screen, at the far plane.
+  // One triangle that covers the screen, at the far plane. The direction
+  // to the far plane is linear across the screen, so it is worked out at
+  // the corners only.
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;  // of the camera's rotation alone
+const char* kSkyMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
 uniform vec4 uColor;
+uniform vec4 uTextureTransform;
 uniform vec4 _TopColor;
 uniform vec4 _GroundColor;
-uniform sampler2D uTexture;
-out vec4 outColor;
+uniform vec4 _GlowColor;
+uniform float _Glow;
+uniform float uLayer;
+out vec3 vSky;
+out vec2 vUv;
+out float vLayer;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w);
+  // A mesh the sky is seen through: only the pixels it covers are shaded,
+  // and the gradient is worked out at its vertices (a dome is finely cut
+  // in height, so the gradient shows no steps).
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 dir = normalize(world.xyz - uCameraPosition);
   vec3 horizon = uColor.rgb;
   vec3 top = _TopColor.a > 0.0 ? _TopColor.rgb : horizon;
   vec3 ground = _GroundColor.a > 0.0 ? _GroundColor.rgb : horizon;
-  vec3 c = dir.y >= 0.0 ? mix(horizon, top, sqrt(dir.y)) : mix(horizon, ground, min(-dir.y * 4.0, 1.0));
-  float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-  float v = 0.5 - asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927;
-  c *= textureLod(uTexture, vec2(u, v), 0.0).rgb;
+  float up = max(dir.y, 0.0);
+  vec3 c = dir.y >= 0.0 ? mix(horizon, top, sqrt(up)) : mix(horizon, ground, min(-dir.y * 4.0, 1.0));
+  vSky = c + _GlowColor.rgb * (_Glow * exp(-abs(dir.y) * 9.0));
+  vUv = dir.xz / (up + 0.12) * uTextureTransform.xy + uTextureTransform.zw;
+  vLayer = uLayer * clamp(up * 6.0, 0.0, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kSkyMeshFragment = R"(
+in vec3 vSky;
+in vec2 vUv;
+in float vLayer;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  outColor = vec4(mix(vSky, t.rgb, t.a * vLayer), 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec4 uColor;
+uniform vec4 uTextureTransform;
+uniform vec4 _TopColor;
+uniform vec4 _GroundColor;
+uniform vec4 _GlowColor;
+uniform float _Glow;
+uniform float uLayer;  // 1 with a texture, 0 without
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  vec3 dir = normalize(vDirection);
+  vec3 horizon = uColor.rgb;
+  vec3 top = _TopColor.a > 0.0 ? _TopColor.rgb : horizon;
+  vec3 ground = _GroundColor.a > 0.0 ? _GroundColor.rgb : horizon;
+  float up = max(dir.y, 0.0);
+  vec3 c = dir.y >= 0.0 ? mix(horizon, top, sqrt(up)) : mix(horizon, ground, min(-dir.y * 4.0, 1.0));
+  // A layer high overhead, seen in perspective, fading into the haze.
+  vec2 layer = dir.xz / (up + 0.12);
+  vec4 t = textureLod(uTexture, layer * uTextureTransform.xy + uTextureTransform.zw, 0.0);
+  c = mix(c, t.rgb, t.a * uLayer * clamp(up * 6.0, 0.0, 1.0));
+  c += _GlowColor.rgb * (_Glow * exp(-abs(dir.y) * 9.0));
   outColor = vec4(c, 1.0);
 }
 )";
@@ -189,6 +277,12 @@ bool Link(GlProgram& program, const char* vertex, const char* fragment, const st
   program.ambient = glGetUniformLocation(id, "uAmbient");
   program.inverseViewProjection = glGetUniformLocation(id, "uInverseViewProjection");
   program.screenSize = glGetUniformLocation(id, "uScreenSize");
+  program.cameraPosition = glGetUniformLocation(id, "uCameraPosition");
+  program.cameraRight = glGetUniformLocation(id, "uCameraRight");
+  program.cameraUp = glGetUniformLocation(id, "uCameraUp");
+  program.fog = glGetUniformLocation(id, "uFog");
+  program.twoSided = glGetUniformLocation(id, "uTwoSided");
+  program.layer = glGetUniformLocation(id, "uLayer");
   GLint count = 0;
   glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -223,13 +317,15 @@ bool GlPrograms::Build(Log& log) {
   return Link(lit, kMeshVertex, kMeshFragment, "#define LIT\n", log, "lit") &&
          Link(unlit, kMeshVertex, kMeshFragment, "", log, "unlit") &&
          Link(flag, kMeshVertex, kMeshFragment, "#define LIT\n#define FLAG\n", log, "flag") &&
+         Link(billboard, kMeshVertex, kMeshFragment, "#define BILLBOARD\n", log, "billboard") &&
          Link(sky, kSkyVertex, kSkyFragment, "", log, "sky") &&
+         Link(skyMesh, kSkyMeshVertex, kSkyMeshFragment, "", log, "sky mesh") &&
          Link(colored, kColoredVertex, kColoredFragment, "", log, "particle") &&
          Link(ui, kUiVertex, kColoredFragment, "", log, "UI");
 }
 
 void GlPrograms::Release() {
-  for (GlProgram* p : {&lit, &unlit, &flag, &sky, &colored, &ui}) {
+  for (GlProgram* p : {&lit, &unlit, &flag, &billboard, &sky, &skyMesh, &colored, &ui}) {
     if (p->id) glDeleteProgram(p->id);
     p->id = 0;
   }
@@ -240,7 +336,8 @@ const GlProgram& GlPrograms::ForMesh(Shader shader) const {
     case Shader::Lit: return lit;
     case Shader::Unlit: return unlit;
     case Shader::Flag: return flag;
-    case Shader::Sky: return unlit;
+    case Shader::Billboard: return billboard;
+    case Shader::Sky: return skyMesh;
   }
   return lit;
 }

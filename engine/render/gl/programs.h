@@ -29,13 +29,17 @@ struct GlProgram {
   GLint model = -1, viewProjection = -1, normalMatrix = -1, textureTransform = -1, time = -1;
   GLint color = -1, lightDirection = -1, lightColor = -1, ambient = -1;
   GLint inverseViewProjection = -1, screenSize = -1;
+  GLint cameraPosition = -1, cameraRight = -1, cameraUp = -1, fog = -1, twoSided = -1, layer = -1;
 
   // Sets every named parameter the program declares from `material`.
   void SetParameters(const Material& material) const;
 };
 
 struct GlPrograms {
-  GlProgram lit, unlit, flag, sky;
+  GlProgram lit, unlit, flag, billboard, sky;
+  // The sky seen through a mesh (a dome over a stadium) instead of behind
+  // the whole screen.
+  GlProgram skyMesh;
   // Vertex-coloured, textured triangles in world space (particles, trails).
   GlProgram colored;
   // Vertex-coloured, textured triangles in screen pixels (the UI).
