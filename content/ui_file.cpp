@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "content/pictures.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -323,7 +324,8 @@ bool ReadElement(const Json& json, const std::string& parentPath, int depth, std
     i.Colour("color", image.color);
     i.Bool("takesPointers", image.takesPointers);
     i.Bool("enabled", image.enabled);
-    i.OnlyKnown({"color", "takesPointers", "enabled"});
+    i.Text("picture", image.picture);
+    i.OnlyKnown({"color", "takesPointers", "enabled", "picture"});
   }
   if (const Json* v = r.Object("text")) ReadText(r.Nested(*v, "text"), e.text.emplace());
   if (const Json* v = r.Object("button")) {
@@ -511,6 +513,15 @@ void Build(const BuildContext& context, const UiElementDesc& e, Node* parent, co
     image.SetColor(e.image->color);
     image.SetTakesPointers(e.image->takesPointers);
     image.SetEnabled(e.image->enabled);
+    if (!e.image->picture.empty()) {
+      ImageRef picture = FindPicture(e.image->picture);
+      if (picture) {
+        image.SetTexture(picture);
+      } else {
+        context.problems.push_back(context.source + ": " + path + ": image.picture: there is no picture \"" +
+                                   e.image->picture + "\"; a plain rectangle is shown");
+      }
+    }
   }
   if (e.text) {
     auto& text = node.Add<ui::Text>();

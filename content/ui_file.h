@@ -29,7 +29,10 @@
 //   "canvasGroup"  {"alpha": f, "interactable": bool, "blocksPointers": bool,
 //                   "ignoreParentGroups": bool}
 //   "rectMask"     bool
-//   "image"        {"color": colour, "takesPointers": bool, "enabled": bool}
+//   "image"        {"color": colour, "takesPointers": bool, "enabled": bool,
+//                   "picture": name of a picture painted in code
+//                   (content/pictures.h: "Hud/Pause"); without one, a
+//                   plain rectangle of its colour}
 //   "text"         {"text": text, "size": n, "color": colour,
 //                   "alignment": "upperLeft" ... "middleCenter" ... "lowerRight",
 //                   "upperCase": bool, "wrap": bool, "richText": bool,
@@ -121,6 +124,7 @@ struct UiImageDesc {
   Color color{1, 1, 1, 1};
   bool takesPointers = true;
   bool enabled = true;
+  std::string picture;
 };
 
 struct UiTextDesc {

@@ -1,0 +1,355 @@
+#include "content/pictures.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "engine/render/painter.h"
+#include "engine/render/stroke_font.h"
+
+namespace kv {
+
+namespace {
+
+// HUD pictures are painted at twice their size in canvas units, so they
+// stay sharp on a phone twice the reference height (2340 × 1080).
+constexpr float kScale = 2;
+
+const Color kNavy{0.05f, 0.08f, 0.2f, 1};
+const Color kGold{1, 0.78f, 0.18f, 1};
+const Color kWhite{1, 1, 1, 1};
+
+Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+// A picture of w × h canvas units, and a painter working in those units;
+// smooth pictures (panels, glows) are painted at a lower scale and look the
+// same stretched.
+struct Art {
+  float scale;
+  ImageRef image;
+  Painter painter;
+  Art(float w, float h, float scale_ = kScale, Color fill = {1, 1, 1, 0})
+      : scale(scale_),
+        image(std::make_shared<Image>(static_cast<int>(std::lround(w * scale)),
+                                      static_cast<int>(std::lround(h * scale)), fill)),
+        painter(*image) {}
+  Vec2 V(float x, float y) const { return {x * scale, y * scale}; }
+  float L(float length) const { return length * scale; }
+  PaintShape Box(float x0, float y0, float x1, float y1, float radius) const {
+    return PaintShape::Rect(V(x0, y0), V(x1, y1), L(radius));
+  }
+};
+
+// A dark glassy panel: a gradient, a fine light rim and a sheen on top.
+ImageRef Panel(float w, float h, float radius, Color accent, bool accentBelow, float scale = kScale) {
+  Art a(w, h, scale);
+  a.painter.Glow(a.Box(3, 4, w - 3, h - 1, radius), a.L(3), {0, 0, 0, 0.25f});
+  a.painter.Fill(a.Box(2, 2, w - 2, h - 2, radius),
+                 Paint::Linear(a.V(0, 2), {0.1f, 0.14f, 0.3f, 0.94f}, a.V(0, h - 2), {0.03f, 0.05f, 0.13f, 0.94f}));
+  a.painter.Fill(a.Box(6, 4, w - 6, h * 0.45f, radius * 0.7f),
+                 Paint::Linear(a.V(0, 4), {1, 1, 1, 0.14f}, a.V(0, h * 0.45f), {1, 1, 1, 0}));
+  if (accentBelow) {
+    a.painter.Fill(a.Box(radius, h - 5, w - radius, h - 2.5f, 1.2f), Paint::Solid(accent));
+  } else {
+    a.painter.Fill(a.Box(2.5f, radius * 0.8f, 6, h - radius * 0.8f, 1.5f), Paint::Solid(accent));
+  }
+  a.painter.Outline(a.Box(2, 2, w - 2, h - 2, radius), a.L(1), Paint::Solid({1, 1, 1, 0.22f}));
+  return a.image;
+}
+
+ImageRef ScoreBoard() {
+  constexpr float w = 540, h = 68;
+  Art a(w, h, 1.5f);
+  a.painter.Glow(a.Box(4, 5, w - 4, h - 1, 16), a.L(4), {0, 0, 0, 0.3f});
+  a.painter.Fill(a.Box(2, 2, w - 2, h - 2, 16),
+                 Paint::Linear(a.V(0, 2), {0.1f, 0.14f, 0.32f, 0.95f}, a.V(0, h), {0.03f, 0.05f, 0.14f, 0.95f}));
+  // The clock's block in the middle, lighter.
+  a.painter.Fill(a.Box(w / 2 - 56, 5, w / 2 + 56, h - 5, 10),
+                 Paint::Linear(a.V(0, 6), {0.2f, 0.25f, 0.45f, 1}, a.V(0, h - 6), {0.1f, 0.13f, 0.28f, 1}));
+  a.painter.Fill(a.Box(8, 4, w - 8, h * 0.42f, 12), Paint::Linear(a.V(0, 4), {1, 1, 1, 0.13f}, a.V(0, h * 0.42f), {1, 1, 1, 0}));
+  // The two sides' colour strips under the names.
+  a.painter.Fill(a.Box(20, h - 7, w / 2 - 62, h - 4, 1.5f), Paint::Solid(kGold));
+  a.painter.Fill(a.Box(w / 2 + 62, h - 7, w - 20, h - 4, 1.5f), Paint::Solid({0.95f, 0.3f, 0.25f, 1}));
+  a.painter.Outline(a.Box(2, 2, w - 2, h - 2, 16), a.L(1.2f), Paint::Solid({1, 1, 1, 0.25f}));
+  return a.image;
+}
+
+ImageRef ScoreBox() {
+  constexpr float w = 64, h = 54;
+  Art a(w, h);
+  a.painter.Fill(a.Box(2, 2, w - 2, h - 2, 9), Paint::Linear(a.V(0, 2), {1, 1, 1, 0.16f}, a.V(0, h), {1, 1, 1, 0.05f}));
+  a.painter.Outline(a.Box(2, 2, w - 2, h - 2, 9), a.L(1), Paint::Solid({1, 1, 1, 0.3f}));
+  return a.image;
+}
+
+ImageRef FlagFrame() {
+  constexpr float w = 54, h = 38;
+  Art a(w, h);
+  a.painter.Fill(a.Box(3, 3, w - 3, h / 2, 3), Paint::Linear(a.V(0, 3), {1, 1, 1, 0.32f}, a.V(0, h / 2), {1, 1, 1, 0.04f}));
+  a.painter.Outline(a.Box(3, 3, w - 3, h - 3, 4), a.L(2), Paint::Solid({1, 1, 1, 0.9f}));
+  return a.image;
+}
+
+ImageRef MeterFrame() {
+  constexpr float w = 40, h = 264;
+  Art a(w, h);
+  a.painter.Glow(a.Box(4, 4, w - 4, h - 4, 14), a.L(4), {0, 0, 0, 0.35f});
+  a.painter.Fill(a.Box(4, 4, w - 4, h - 4, 14), Paint::Solid({0.02f, 0.03f, 0.08f, 0.7f}));
+  // Marks every tenth of the way.
+  for (int k = 1; k < 10; ++k) {
+    float y = 8 + (h - 16) * static_cast<float>(k) / 10;
+    a.painter.Fill(a.Box(w - 11, y - 0.6f, w - 6, y + 0.6f, 0.5f), Paint::Solid({1, 1, 1, 0.35f}));
+  }
+  a.painter.Outline(a.Box(4, 4, w - 4, h - 4, 14), a.L(1.6f), Paint::Solid({1, 1, 1, 0.75f}));
+  return a.image;
+}
+
+ImageRef MeterBar(bool power) {
+  constexpr float w = 26, h = 248;
+  Art a(w, h);
+  Paint fill = power ? Paint::Linear(a.V(0, 0), {1, 0.92f, 0.25f, 1}, a.V(0, h), {0.2f, 0.85f, 0.3f, 1})
+                     : Paint::Solid(kWhite);
+  a.painter.Fill(a.Box(1, 1, w - 1, h - 1, 10), fill);
+  // A sheen down one side makes it read as a tube.
+  a.painter.Fill(a.Box(4, 4, 10, h - 4, 3), Paint::Solid({1, 1, 1, 0.35f}));
+  return a.image;
+}
+
+ImageRef GoalIcon() {
+  constexpr float w = 40, h = 40;
+  Art a(w, h);
+  PaintShape posts = PaintShape::Strokes({{a.V(9, 6), a.V(9, 22), a.V(31, 22), a.V(31, 6)}, {a.V(20, 22), a.V(20, 35)}},
+                               a.L(3.4f));
+  a.painter.Glow(posts, a.L(2), {0, 0, 0, 0.5f});
+  a.painter.Fill(posts, Paint::Solid({1, 0.84f, 0.15f, 1}));
+  return a.image;
+}
+
+// The wind arrow points down the picture; the HUD turns it with the wind.
+ImageRef WindArrow() {
+  constexpr float w = 48, h = 48;
+  Art a(w, h);
+  PaintShape ring = PaintShape::Circle(a.V(24, 24), a.L(21));
+  a.painter.Fill(ring, Paint::Solid({0, 0, 0, 0.35f}));
+  a.painter.Outline(ring, a.L(1.5f), Paint::Solid({1, 1, 1, 0.5f}));
+  PaintShape arrow = PaintShape::Polygon({a.V(24, 42), a.V(36, 27), a.V(28.5f, 27), a.V(28.5f, 7), a.V(19.5f, 7),
+                                a.V(19.5f, 27), a.V(12, 27)});
+  a.painter.Glow(arrow, a.L(2.5f), {0, 0, 0, 0.5f});
+  a.painter.Fill(arrow, Paint::Linear(a.V(0, 7), {0.75f, 0.92f, 1, 1}, a.V(0, 42), {1, 1, 1, 1}));
+  return a.image;
+}
+
+ImageRef WindIcon() {
+  constexpr float w = 40, h = 40;
+  Art a(w, h);
+  PaintShape gusts = PaintShape::Strokes({{a.V(5, 13), a.V(26, 13), a.V(31, 9), a.V(28, 4)},
+                                {a.V(5, 21), a.V(33, 21), a.V(37, 26), a.V(33, 31)},
+                                {a.V(8, 29), a.V(22, 29)}},
+                               a.L(3));
+  a.painter.Fill(gusts, Paint::Solid({0.8f, 0.92f, 1, 1}));
+  return a.image;
+}
+
+ImageRef Pause() {
+  constexpr float w = 60, h = 60;
+  Art a(w, h);
+  PaintShape disc = PaintShape::Circle(a.V(30, 30), a.L(26));
+  a.painter.Glow(disc, a.L(3), {0, 0, 0, 0.3f});
+  a.painter.Fill(disc, Paint::Linear(a.V(0, 4), {0.12f, 0.17f, 0.36f, 0.92f}, a.V(0, 56), {0.04f, 0.06f, 0.15f, 0.92f}));
+  a.painter.Outline(disc, a.L(1.5f), Paint::Solid({1, 1, 1, 0.6f}));
+  a.painter.Fill(a.Box(21, 18, 27, 42, 2), Paint::Solid(kWhite));
+  a.painter.Fill(a.Box(33, 18, 39, 42, 2), Paint::Solid(kWhite));
+  return a.image;
+}
+
+ImageRef Countdown(char digit) {
+  constexpr float w = 220, h = 220;
+  Art a(w, h, 1.5f);
+  const char text[2] = {digit, 0};
+  StrokeText glyph = LayOutStrokeText(text, {0, 0}, a.L(150), 0.2f);
+  glyph = LayOutStrokeText(text, {(a.L(w) - glyph.width) * 0.5f, a.L(35)}, a.L(150), 0.2f);
+  PaintShape shape = StrokeTextShape(glyph);
+  a.painter.Glow(shape, a.L(26), {1, 0.7f, 0.15f, 0.35f});
+  a.painter.Outline(shape, a.L(12), Paint::Solid({0.04f, 0.06f, 0.16f, 1}));
+  a.painter.Fill(shape, Paint::Linear(a.V(0, 35), {1, 1, 0.9f, 1}, a.V(0, 185), {1, 0.72f, 0.1f, 1}));
+  return a.image;
+}
+
+// Behind a countdown digit: a ring of light.
+ImageRef CountdownRing() {
+  constexpr float w = 240, h = 240;
+  Art a(w, h, 1);
+  PaintShape ring = PaintShape::Circle(a.V(120, 120), a.L(92));
+  a.painter.Glow(ring, a.L(24), {1, 0.7f, 0.15f, 0.25f});
+  a.painter.Fill(ring, Paint::Radial(a.V(120, 120), a.L(92), {0.05f, 0.08f, 0.2f, 0.55f}, {0.05f, 0.08f, 0.2f, 0.2f}));
+  a.painter.Outline(ring, a.L(6), Paint::Solid({1, 0.8f, 0.25f, 0.9f}));
+  return a.image;
+}
+
+ImageRef Banner(bool gold) {
+  constexpr float w = 500, h = 80;
+  Art a(w, h, 1.25f);
+  a.painter.Glow(a.Box(6, 8, w - 6, h - 4, 16), a.L(6), {0, 0, 0, 0.35f});
+  if (gold) {
+    a.painter.Fill(a.Box(4, 4, w - 4, h - 4, 16), Paint::Linear(a.V(0, 4), {1, 0.86f, 0.32f, 1}, a.V(0, h - 4), {0.9f, 0.55f, 0.05f, 1}));
+  } else {
+    a.painter.Fill(a.Box(4, 4, w - 4, h - 4, 16),
+                   Paint::Linear(a.V(0, 4), {0.1f, 0.14f, 0.32f, 0.95f}, a.V(0, h - 4), {0.03f, 0.05f, 0.14f, 0.95f}));
+  }
+  a.painter.Fill(a.Box(10, 7, w - 10, h * 0.45f, 12), Paint::Linear(a.V(0, 7), {1, 1, 1, 0.22f}, a.V(0, h * 0.45f), {1, 1, 1, 0}));
+  a.painter.Outline(a.Box(4, 4, w - 4, h - 4, 16), a.L(2), Paint::Solid(gold ? Color{1, 0.97f, 0.8f, 0.9f} : Alpha(kGold, 0.9f)));
+  return a.image;
+}
+
+// The boosts: no wind, a power kick, the fire lit again.
+ImageRef Boost(int kind) {
+  constexpr float w = 66, h = 66;
+  Art a(w, h);
+  PaintShape disc = PaintShape::Circle(a.V(33, 33), a.L(29));
+  a.painter.Glow(disc, a.L(3), {0, 0, 0, 0.35f});
+  a.painter.Fill(disc, Paint::Linear(a.V(0, 4), {0.62f, 0.38f, 0.95f, 1}, a.V(0, 62), {0.3f, 0.12f, 0.55f, 1}));
+  a.painter.Fill(PaintShape::Ellipse(a.V(33, 20), a.V(20, 11)), Paint::Solid({1, 1, 1, 0.16f}));
+  a.painter.Outline(disc, a.L(2), Paint::Solid({1, 1, 1, 0.8f}));
+  Paint ink = Paint::Solid(kWhite);
+  switch (kind) {
+    case 0: {
+      PaintShape gusts = PaintShape::Strokes({{a.V(16, 26), a.V(38, 26), a.V(43, 22), a.V(40, 17)},
+                                    {a.V(16, 34), a.V(44, 34), a.V(48, 39), a.V(44, 44)},
+                                    {a.V(19, 42), a.V(32, 42)}},
+                                   a.L(3.2f));
+      a.painter.Fill(gusts, ink);
+      a.painter.Fill(PaintShape::Strokes({{a.V(17, 49), a.V(49, 17)}}, a.L(4)), Paint::Solid({1, 0.3f, 0.3f, 1}));
+      break;
+    }
+    case 1:
+      a.painter.Fill(PaintShape::Polygon({a.V(37, 11), a.V(20, 36), a.V(31, 36), a.V(27, 55), a.V(46, 28),
+                                     a.V(35, 28)}),
+                     Paint::Solid({1, 0.9f, 0.3f, 1}));
+      break;
+    default: {
+      PaintShape flame = PaintShape::Polygon({a.V(33, 10), a.V(43, 26), a.V(46, 40), a.V(40, 52), a.V(26, 52),
+                                    a.V(20, 40), a.V(24, 30), a.V(29, 36)});
+      a.painter.Fill(flame, Paint::Linear(a.V(0, 10), {1, 0.85f, 0.3f, 1}, a.V(0, 52), {1, 0.35f, 0.08f, 1}));
+      break;
+    }
+  }
+  return a.image;
+}
+
+ImageRef BoostUsed() {
+  Art a(66, 66);
+  a.painter.Fill(PaintShape::Circle(a.V(33, 33), a.L(29)), Paint::Solid({0.05f, 0.05f, 0.08f, 0.65f}));
+  return a.image;
+}
+
+ImageRef BoostCross() {
+  Art a(66, 66);
+  PaintShape cross = PaintShape::Strokes({{a.V(18, 18), a.V(48, 48)}, {a.V(48, 18), a.V(18, 48)}}, a.L(7));
+  a.painter.Glow(cross, a.L(2), {0, 0, 0, 0.5f});
+  a.painter.Fill(cross, Paint::Solid({0.95f, 0.15f, 0.15f, 1}));
+  return a.image;
+}
+
+// The versus screen: the two sides' colours meeting on a bright diagonal.
+ImageRef VersusBackdrop() {
+  // Smooth: painted small and stretched over the screen.
+  auto image = std::make_shared<Image>(320, 180, Color{0, 0, 0, 1});
+  Painter p(*image);
+  p.Fill(PaintShape::Polygon({{0, 0}, {190, 0}, {130, 180}, {0, 180}}),
+         Paint::Linear({0, 0}, {0.06f, 0.12f, 0.36f, 1}, {160, 180}, {0.02f, 0.04f, 0.14f, 1}));
+  p.Fill(PaintShape::Polygon({{190, 0}, {320, 0}, {320, 180}, {130, 180}}),
+         Paint::Linear({320, 0}, {0.5f, 0.07f, 0.08f, 1}, {160, 180}, {0.16f, 0.02f, 0.04f, 1}));
+  p.Glow(PaintShape::Strokes({{{190, 0}, {130, 180}}}, 2), 14, {1, 0.8f, 0.3f, 0.5f});
+  p.Fill(PaintShape::Strokes({{{190, 0}, {130, 180}}}, 2), Paint::Solid({1, 0.9f, 0.55f, 1}));
+  return image;
+}
+
+ImageRef VersusEmblem() {
+  constexpr float w = 170, h = 170;
+  Art a(w, h, 1.5f);
+  PaintShape disc = PaintShape::Circle(a.V(85, 85), a.L(70));
+  a.painter.Glow(disc, a.L(14), {1, 0.75f, 0.2f, 0.45f});
+  a.painter.Fill(disc, Paint::Radial(a.V(70, 60), a.L(90), {0.2f, 0.24f, 0.42f, 1}, {0.03f, 0.04f, 0.1f, 1}));
+  a.painter.Outline(disc, a.L(5), Paint::Solid(kGold));
+  StrokeText vs = LayOutStrokeText("VS", {0, 0}, a.L(62), 0.2f, 0.12f);
+  vs = LayOutStrokeText("VS", {(a.L(w) - vs.width) * 0.5f, a.L(54)}, a.L(62), 0.2f, 0.12f);
+  a.painter.Outline(StrokeTextShape(vs), a.L(6), Paint::Solid({0.02f, 0.03f, 0.08f, 1}));
+  a.painter.Fill(StrokeTextShape(vs), Paint::Linear(a.V(0, 54), {1, 1, 0.9f, 1}, a.V(0, 116), {1, 0.72f, 0.12f, 1}));
+  return a.image;
+}
+
+ImageRef Card() { return Panel(330, 340, 22, kGold, true, 1); }
+
+struct Entry {
+  const char* name;
+  ImageRef (*paint)();
+};
+
+const Entry kPictures[] = {
+    {"Hud/ScoreBoard", ScoreBoard},
+    {"Hud/ScoreBox", ScoreBox},
+    {"Hud/FlagFrame", FlagFrame},
+    {"Hud/MeterFrame", MeterFrame},
+    {"Hud/MeterBar", [] { return MeterBar(false); }},
+    {"Hud/MeterPower", [] { return MeterBar(true); }},
+    {"Hud/Readout", [] { return Panel(156, 66, 14, kGold, false); }},
+    {"Hud/GoalIcon", GoalIcon},
+    {"Hud/WindIcon", WindIcon},
+    {"Hud/WindArrow", WindArrow},
+    {"Hud/Pause", Pause},
+    {"Hud/CountdownRing", CountdownRing},
+    {"Hud/Countdown1", [] { return Countdown('1'); }},
+    {"Hud/Countdown2", [] { return Countdown('2'); }},
+    {"Hud/Countdown3", [] { return Countdown('3'); }},
+    {"Hud/Banner", [] { return Banner(false); }},
+    {"Hud/BannerGold", [] { return Banner(true); }},
+    {"Hud/Boost0", [] { return Boost(0); }},
+    {"Hud/Boost1", [] { return Boost(1); }},
+    {"Hud/Boost2", [] { return Boost(2); }},
+    {"Hud/BoostUsed", BoostUsed},
+    {"Hud/BoostCross", BoostCross},
+    {"Hud/VersusBackdrop", VersusBackdrop},
+    {"Hud/Versus", VersusEmblem},
+    {"Hud/Card", Card},
+};
+
+struct Cache {
+  std::mutex mutex;
+  std::map<std::string, ImageRef, std::less<>> pictures;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+}  // namespace
+
+ImageRef SharedPicture(std::string_view key, const std::function<ImageRef()>& paint) {
+  Cache& cache = TheCache();
+  {
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.pictures.find(key);
+    if (it != cache.pictures.end()) return it->second;
+  }
+  // Painted outside the lock: a picture may be made of other pictures.
+  ImageRef image = paint();
+  std::lock_guard lock(cache.mutex);
+  auto [it, added] = cache.pictures.emplace(std::string(key), image);
+  return it->second;
+}
+
+ImageRef FindPicture(std::string_view name) {
+  for (const Entry& e : kPictures) {
+    if (name == e.name) return SharedPicture(name, e.paint);
+  }
+  return nullptr;
+}
+
+std::vector<std::string> PictureNames() {
+  std::vector<std::string> names;
+  for (const Entry& e : kPictures) names.emplace_back(e.name);
+  return names;
+}
+
+}  // namespace kv
