@@ -39,6 +39,7 @@
 
 #include "career/equipment.h"
 #include "career/flags.h"
+#include "career/rank_badges.h"
 #include "engine/behaviour.h"
 #include "engine/image.h"
 #include "engine/math.h"
@@ -211,6 +212,8 @@ class Game : public Behaviour {
   int EquipmentKind = 0;
   // The team and region flags, "Countries/" + name.
   FlagImages Flags;
+  // The rank badges, one per rank (GetRankBadge).
+  RankBadgeImages RankBadges;
 
   MatchLook Look;
 

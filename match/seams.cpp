@@ -11,7 +11,6 @@ void MatchSeams::Seam(std::string_view operation) {
 void MatchSeams::AddCurrency(int) { Seam("AddCurrency"); }
 void MatchSeams::AddXP(int) { Seam("AddXP"); }
 void MatchSeams::TickerName(std::string_view) { Seam("TickerName"); }
-void MatchSeams::RankBadge(std::string_view, int) { Seam("RankBadge"); }
 void MatchSeams::PrizeTable() { Seam("PrizeTable"); }
 void MatchSeams::PrizeCounter() { Seam("PrizeCounter"); }
 void MatchSeams::MenuTutorial() { Seam("MenuTutorial"); }

@@ -19,8 +19,6 @@ class MatchSeams {
   void AddCurrency(int amount);
   void AddXP(int amount);
   void TickerName(std::string_view name);
-  // Rank badges for the versus screen (the names are career/ranks.h).
-  void RankBadge(std::string_view element, int level);
   // The login prizes table and the daily-prize counter.
   void PrizeTable();
   void PrizeCounter();

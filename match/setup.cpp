@@ -308,8 +308,8 @@ Sequence Game::BeginGame(int mode) {
     SaverInts ints(links_.saver);
     ExperienceLevels experience(ints, NodeRef());
     int level = experience.Level();
-    links_.seams.RankBadge("VersusBadgeYou", level);
-    links_.seams.RankBadge("VersusBadgeOpp", OpponentLevel);
+    if (ui::Image* b = ImageOf("VersusBadgeYou")) b->SetTexture(RankBadges.Get(level));
+    if (ui::Image* b = ImageOf("VersusBadgeOpp")) b->SetTexture(RankBadges.Get(OpponentLevel));
     SetText("VersusNameYou", ToUpper(YourName));
     SetText("VersusNameOpp", ToUpper(OppName));
     SetText("VersusRankYou", GetRankName(level) + " (" + FormatInt(level) + ")");
