@@ -1,8 +1,8 @@
 // The game scene's match: the match controller beside the menu framework
 // on the camera, the balls and tees, the field and the goal with its net,
-// the flags, the weather groups, and the HUD under the "UI" canvas.
-// Everything the match finds by name is here; its look (meshes, materials,
-// particles) comes with the renderer.
+// the flags, the weather groups, and the scene's look (match/scene_look.h).
+// The HUD the match finds by name is UI data: "MatchHud" in
+// assets/ui/game.json, built with the rest of the game's UI tree.
 #pragma once
 
 #include <functional>

@@ -26,10 +26,11 @@ TEST(RegistryTest, RegistersPlainNamesOriginalStatesAndTranslatedTexts) {
   Menus& menus = f.Start();
   EXPECT_EQ(menus.Mode(), UiMode::New);
 
-  // The direct children of the main canvas, in order; the fade overlay is
-  // made after registration and is not one of them.
+  // The direct children of the main canvas, in order (the game file's
+  // match HUD first); the fade overlay is made after registration and is
+  // not one of them.
   EXPECT_EQ(Names(menus.RootParents()),
-            (std::vector<std::string>{"Popup", "Loading", "MainMenu", "SettingsMenu", "Empty"}));
+            (std::vector<std::string>{"MatchHud", "Popup", "Loading", "MainMenu", "SettingsMenu", "Empty"}));
   EXPECT_EQ(f.Find("UI")->Child(f.Find("UI")->ChildCount() - 1).Name(), "Fade");
 
   // Names are cut to their first word; the full ones are kept.
