@@ -37,8 +37,8 @@ void SetUpFirework(ParticleSystem& p) {
   p.looping = false;
   p.duration = 2.5f;
   p.emissionRate = 0;
-  p.burstCount = 170;
-  p.maxParticles = 400;
+  p.burstCount = 130;
+  p.maxParticles = 300;
   p.shape = EmitterShape::Sphere;
   p.radius = 0.4f;
   p.speed = {8, 13};
@@ -104,7 +104,7 @@ void SetUpRainDrops(ParticleSystem& p, float area, float height) {
   p.size = {0.012f, 0.018f};
   p.alignment = ParticleAlignment::Velocity;
   p.stretch = 0.035f;
-  p.nearFade = 1.2f;
+  p.nearFade = 1.5f;
   p.startColor = {0.7f, 0.76f, 0.88f, 0.42f};
   p.maxParticles = 2000;
   p.material = Glowing(16);
@@ -115,7 +115,7 @@ void SetUpRainBounce(ParticleSystem& p, float area) {
   p.boxSize = {area, 0.01f, area};
   p.emissionRate = 0;
   p.speed = {0.5f, 1.3f};
-  p.lifetime = {0.12f, 0.22f};
+  p.lifetime = {0.1f, 0.18f};
   p.size = {0.018f, 0.03f};
   p.gravityModifier = 1;
   p.startColor = {0.8f, 0.86f, 0.95f, 0.5f};
@@ -128,7 +128,7 @@ void SetUpRainPool(ParticleSystem& p, float area) {
   p.boxSize = {area, 0.001f, area};
   p.emissionRate = 0;
   p.speed = {0, 0};
-  p.lifetime = {0.3f, 0.42f};
+  p.lifetime = {0.26f, 0.36f};
   p.size = {0.05f, 0.07f};
   p.endSize = 4.5f;
   p.alignment = ParticleAlignment::Ground;

@@ -172,6 +172,8 @@ MeshRef MakePaint(const FieldPlan& plan, float endLineZ, const WordFit& word) {
   // eye height.
   for (int yard = 0; yard <= 100; ++yard) {
     float z = plan.goalLineZ - static_cast<float>(yard) * u;
+    // The far half's small marks are behind every camera the game has.
+    if (yard % 5 != 0 && yard > plan.markedYards) continue;
     if (yard % 5 == 0) {
       float width = (yard == 0 || yard == 100) ? 0.24f : 0.14f;
       Stripe(*mesh, {-hw, y, z}, {hw, y, z}, width, white);
@@ -190,6 +192,7 @@ MeshRef MakePaint(const FieldPlan& plan, float endLineZ, const WordFit& word) {
   float digitWidth = height * 0.6f;
   float gap = 0.28f;
   for (int yard = 10; yard <= 90; yard += 10) {
+    if (yard > plan.markedYards) break;
     int shown = yard <= 50 ? yard : 100 - yard;
     float z = plan.goalLineZ - static_cast<float>(yard) * u;
     for (float side : {-1.0f, 1.0f}) {
@@ -237,6 +240,9 @@ FieldArt MakeFieldArt(const FieldPlan& plan) {
   art.dry = MakeMaterial(Shader::Lit, {1, 1, 1, 1}, grain);
   // Wet grass is darker and colder.
   art.wet = MakeMaterial(Shader::Lit, {0.62f, 0.72f, 0.7f, 1}, grain);
+  // The grain is fine noise: far off, picking a texel looks the same as
+  // blending four, for a quarter of the work.
+  art.dry->minify = art.wet->minify = TextureMinify::Nearest;
 
   auto atlas = std::make_shared<Image>(kAtlasWidth, kAtlasHeight, Color{1, 1, 1, 0});
   WordFit word = PaintAtlas(*atlas, plan.endZoneWord);

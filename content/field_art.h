@@ -31,6 +31,9 @@ struct FieldPlan {
   // The yards the field runs back from the goal line before the grass
   // stops (past any camera).
   float backYards = 135;
+  // How far back from the goal line the hash marks and numbers are
+  // painted (the yard lines run the whole field).
+  int markedYards = 70;
   Color endZone{0.08f, 0.16f, 0.42f, 1};
   const char* endZoneWord = "KICKVALE";
 };

@@ -24,7 +24,7 @@ Vec3 Skin(float halfLength, float radius, float theta, float phi, float lift) {
 
 FootballArt MakeFootballArt(float halfLength, float radius) {
   FootballArt art;
-  art.ball = MakeProlateSpheroid(radius, halfLength, 28, 18);
+  art.ball = MakeProlateSpheroid(radius, halfLength, 24, 14);
 
   // The laces: a seam down the middle third of the ball and eight
   // stitches across it, standing a little off the leather.

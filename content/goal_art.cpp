@@ -99,10 +99,6 @@ GoalArt MakeGoalArt(const GoalPlan& plan) {
   art.frame = frame;
   art.frameMaterial = MakeMaterial(Shader::Lit, {1, 1, 1, 1});
 
-  art.ribbon = MakeQuad(0.9f, 0.14f, 10, 2);
-  art.ribbonMaterial = MakeMaterial(Shader::Flag, {1, 0.42f, 0.1f, 1});
-  art.ribbonMaterial->doubleSided = true;
-
   art.netMaterial = MakeMaterial(Shader::Unlit, {0.92f, 0.93f, 0.95f, 0.8f}, MakeNetTexture());
   art.netMaterial->blend = BlendMode::Alpha;
   art.netMaterial->doubleSided = true;
@@ -161,7 +157,7 @@ CornerFlagArt MakeCornerFlagArt(float poleBottom, float poleTop, float length, f
              {0.98f, 0.78f, 0.15f, 1});
   art.poleMaterial = MakeMaterial(Shader::Lit, {1, 1, 1, 1});
   float shownLength = length / std::max(depthScale, 1e-3f);
-  art.cloth = MakeQuad(shownLength, height, 16, 8);
+  art.cloth = MakeQuad(shownLength, height, 12, 6);
   // Turned a quarter to the left, the quad's +x (away from its pole edge)
   // runs along the node's -z; it starts at the pole.
   art.clothTurn = Quat::AngleAxis(90, Vec3::Up());

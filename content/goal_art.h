@@ -1,7 +1,6 @@
 // The goal drawn in code: the yellow uprights and crossbar, the gooseneck
-// and the padded base post behind them, the wind ribbons on the uprights'
-// tops; the net behind and beside it (the back net follows its cloth); and
-// the corner flags that show the wind.
+// and the padded base post behind them; the net behind and beside it (the
+// back net follows its cloth); and the corner flags that show the wind.
 #pragma once
 
 #include "engine/behaviour.h"
@@ -27,10 +26,6 @@ struct GoalArt {
   // In world space: the posts (yellow) and the base post's pad, one mesh.
   MeshRef frame;
   MaterialRef frameMaterial;
-  // A ribbon hanging from its top edge's middle, waving away from +x
-  // (for the Flag shader, its pole edge at u = 0).
-  MeshRef ribbon;
-  MaterialRef ribbonMaterial;
   // The net's material (a fine white mesh, see-through).
   MaterialRef netMaterial;
 };
@@ -57,7 +52,8 @@ class ClothLook : public Behaviour {
 };
 
 struct CornerFlagArt {
-  // A pole standing from `poleBottom` to `poleTop` (node space).
+  // A pole standing from `poleBottom` to `poleTop` (node space, though it
+  // may as well be drawn with the scene's still things: it is round).
   MeshRef pole;
   MaterialRef poleMaterial;
   // The cloth, its pole edge (u = 0) on the node's axis at the top, flying

@@ -1,5 +1,6 @@
 #include "content/pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>

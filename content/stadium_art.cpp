@@ -226,13 +226,6 @@ ImageRef PaintStars() {
   return image;
 }
 
-// Low cloud at night, lit from below by the stadium.
-ImageRef PaintClouds() {
-  auto image = std::make_shared<Image>(128, 128, Color{1, 1, 1, 1});
-  Painter(*image).Clouds(16, {0.07f, 0.065f, 0.065f, 1}, {0.26f, 0.24f, 0.23f, 1}, 0.5f, 1, 5);
-  return image;
-}
-
 }  // namespace
 
 StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
@@ -261,6 +254,7 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
   Band(*crowd, edge, g, lowerFrom, lowerTo, 9.6f, 7.2f, {0, 0.4f, 0}, crowdShade);
   Band(*crowd, edge, g, upperFrom, upperTo, 9.6f, 7.2f, {0, 0.4f, 0}, crowdShade);
   auto crowdMaterial = MakeMaterial(Shader::Lit, {1, 1, 1, 1}, PaintCrowd(plan));
+  crowdMaterial->minify = TextureMinify::Nearest;
   art.parts.push_back({crowd, crowdMaterial});
 
   // The LED boards along the front and the fascia.
@@ -318,11 +312,7 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
          {EmissiveUv(0, 0), EmissiveUv(256, 0), EmissiveUv(256, 128), EmissiveUv(0, 128)},
          {Color{}, Color{}, Color{}, Color{}}, front);
     art.floodlights.push_back(c);
-    AppendSprite(*glows, c + front * 1.5f, {19, 14}, {1, 0.93f, 0.78f, 0.55f});
-    for (int k = 0; k < 4; ++k) {
-      Vec3 lamp = c + right * (-3.9f + 2.6f * static_cast<float>(k)) + front * 0.8f;
-      AppendSprite(*glows, lamp, {4.5f, 4.5f}, {1, 0.97f, 0.9f, 0.6f});
-    }
+    AppendSprite(*glows, c + front * 1.5f, {17, 12}, {1, 0.93f, 0.78f, 0.6f});
   }
 
   // Big screens over the far corners, turned to the field.
@@ -354,7 +344,7 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
 
   // Camera flashes across the far stands.
   auto flashes = std::make_shared<Mesh>();
-  for (std::uint32_t k = 0; k < 420; ++k) {
+  for (std::uint32_t k = 0; k < 220; ++k) {
     float s = HashUnit(k, 1, 91) * edge.back().along;
     std::size_t i = 0;
     while (i + 2 < edge.size() && edge[i + 1].along < s) ++i;
@@ -418,8 +408,12 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
   art.sky->SetVector("_GlowColor", {0.5f, 0.42f, 0.3f, 1});
   art.sky->SetFloat("_Glow", 0.35f);
   art.sky->textureScale = {1.5f, 1.5f};
-  art.rainSky = MakeMaterial(Shader::Sky, {0.12f, 0.12f, 0.15f, 1}, PaintClouds());
-  art.rainSky->SetVector("_TopColor", {0.02f, 0.022f, 0.03f, 1});
+  // Low cloud lit from below by the stadium: no stars, a glow over the rim
+  // and a dull grey overhead. (A plain gradient: the sky is a large part of
+  // the view, and a texture read on each of its pixels costs more than the
+  // clouds are worth.)
+  art.rainSky = MakeMaterial(Shader::Sky, {0.16f, 0.155f, 0.17f, 1});
+  art.rainSky->SetVector("_TopColor", {0.055f, 0.055f, 0.065f, 1});
   art.rainSky->SetVector("_GroundColor", {0.03f, 0.04f, 0.04f, 1});
   art.rainSky->SetVector("_GlowColor", {0.45f, 0.4f, 0.32f, 1});
   art.rainSky->SetFloat("_Glow", 0.45f);

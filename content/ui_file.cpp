@@ -514,8 +514,7 @@ void Build(const BuildContext& context, const UiElementDesc& e, Node* parent, co
     image.SetTakesPointers(e.image->takesPointers);
     image.SetEnabled(e.image->enabled);
     if (!e.image->picture.empty()) {
-      ImageRef picture = FindPicture(e.image->picture);
-      if (picture) {
+      if (ImageRef picture = FindPicture(e.image->picture)) {
         image.SetTexture(picture);
       } else {
         context.problems.push_back(context.source + ": " + path + ": image.picture: there is no picture \"" +

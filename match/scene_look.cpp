@@ -44,7 +44,7 @@ constexpr float kHazeDensity = 0.0035f;
 constexpr float kRainHazeDensity = 0.0075f;
 
 struct LookMaterials {
-  MaterialRef fieldDefault, fieldRain, flag, ribbon, ball, ballOpp, shadow, shadowOpp, sky, skyRain;
+  MaterialRef fieldDefault, fieldRain, flag, ball, ballOpp, shadow, shadowOpp, sky, skyRain;
   Color haze;
 };
 
@@ -71,7 +71,7 @@ class SceneLookBinder : public Behaviour {
  public:
   SceneLookBinder(Game& game, LookMaterials m) : game_(game), m_(std::move(m)) {}
 
-  NodeRef field, sheen, ribbonLeft, ribbonRight, dome;
+  NodeRef field, sheen, dome;
   ParticleSystem* rainDrops = nullptr;
   ParticleSystem* rainBounce = nullptr;
   ParticleSystem* rainPool = nullptr;
@@ -110,17 +110,9 @@ class SceneLookBinder : public Behaviour {
       if (auto* r = f->Get<MeshRenderer>()) r->material = look.wetField ? m_.fieldRain : m_.fieldDefault;
     }
     if (Node* s = sheen.Get()) s->SetActive(look.wetField);
-    for (const MaterialRef& flag : {m_.flag, m_.ribbon}) {
-      flag->SetFloat("_WindEdgeFlutter", look.windEdgeFlutter);
-      flag->SetFloat("_WindEdgeFlutterFreqScale", look.windEdgeFlutterFreqScale);
-      flag->SetVector("_Wind", look.wind);
-    }
-    // The ribbons on the uprights turn with the corner flags.
-    if (Node* flagL = game_.FlagL.Get()) {
-      for (const NodeRef& ribbon : {ribbonLeft, ribbonRight}) {
-        if (Node* r = ribbon.Get()) r->SetEulerAngles({0, flagL->EulerAngles().y, 0});
-      }
-    }
+    m_.flag->SetFloat("_WindEdgeFlutter", look.windEdgeFlutter);
+    m_.flag->SetFloat("_WindEdgeFlutterFreqScale", look.windEdgeFlutterFreqScale);
+    m_.flag->SetVector("_Wind", look.wind);
     if (look.ballTexture) m_.ball->mainTexture = look.ballTexture;
     if (look.ballOppTexture) m_.ballOpp->mainTexture = look.ballOppTexture;
     m_.shadow->color.a = 0.3f * Clamp01(look.shadowOpacityYou);
@@ -293,7 +285,7 @@ void AddSceneLook(Engine& engine, Game& game) {
     sheen = &s;
   }
 
-  // The goal, its ribbons and its net.
+  // The goal and its net.
   GoalPlan goalPlan;
   goalPlan.groundY = P::kGroundY;
   goalPlan.uprightX = P::kUprightX;
@@ -304,16 +296,8 @@ void AddSceneLook(Engine& engine, Game& game) {
   goalPlan.basePostZ = P::kBasePostZ;
   GoalArt goal = MakeGoalArt(goalPlan);
   Part(scene, nullptr, "GoalArt", goal.frame, goal.frameMaterial);
-  m.ribbon = goal.ribbonMaterial;
-  NodeRef ribbons[2];
-  for (int k = 0; k < 2; ++k) {
-    float x = k == 0 ? -P::kUprightX : P::kUprightX;
-    Node& holder = scene.CreateNode(k == 0 ? "RibbonL" : "RibbonR");
-    holder.SetPosition({x, P::kCrossbarY + P::kUprightHeight - 0.05f, P::kGoalZ});
-    Node& cloth = Part(scene, &holder, "Ribbon", goal.ribbon, goal.ribbonMaterial, {0, -0.07f, -0.45f});
-    cloth.SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
-    ribbons[k] = &holder;
-  }
+  // Things that never move, in one mesh: the net's poles, the flags' poles.
+  auto poles = std::make_shared<Mesh>();
   if (Node* net = scene.Find("Net")) {
     const ClothSettings& s = net->Get<Cloth>()->Settings();
     Vec3 at = net->Position();
@@ -326,13 +310,11 @@ void AddSceneLook(Engine& engine, Game& game) {
                       at.y + s.corner01.y),
          goal.netMaterial);
     // Two poles hold the net up.
-    auto poles = std::make_shared<Mesh>();
     for (float side : {-1.0f, 1.0f}) {
       float height = at.y + s.corner00.y - P::kGroundY;
       AppendMesh(*poles, *MakeCylinder(0.04f, height, 8),
                  Mat4::Translation({side * half, P::kGroundY + height * 0.5f, at.z + s.corner00.z}), {0.2f, 0.2f, 0.22f, 1});
     }
-    Part(scene, nullptr, "NetPoles", poles, MakeMaterial(Shader::Lit, {1, 1, 1, 1}));
   }
 
   // The balls: footballs standing on their tips on the tee.
@@ -369,10 +351,13 @@ void AddSceneLook(Engine& engine, Game& game) {
   for (const char* name : {"FlagL", "FlagR"}) {
     Node* flag = scene.Find(name);
     if (!flag) continue;
-    Part(scene, flag, "Pole", flagArt.pole, flagArt.poleMaterial);
+    // The pole stands still while the flag turns about it.
+    AppendMesh(*poles, *flagArt.pole, Mat4::Translation(flag->Position()));
     Node& cloth = Part(scene, flag, "Cloth", flagArt.cloth, flagArt.clothMaterial, flagArt.clothLocal);
     cloth.SetLocalRotation(flagArt.clothTurn);
   }
+
+  Part(scene, nullptr, "Poles", poles, flagArt.poleMaterial);
 
   // Effects: the fires, the bursts, the fireworks over the end stand, the rain.
   if (Node* f = scene.Find("YourFire")) SetUpFlames(f->Add<ParticleSystem>());
@@ -411,8 +396,6 @@ void AddSceneLook(Engine& engine, Game& game) {
   binder.field = fieldNode;
   binder.dome = &dome;
   binder.sheen = sheen;
-  binder.ribbonLeft = ribbons[0];
-  binder.ribbonRight = ribbons[1];
   binder.rainDrops = drops;
   binder.rainBounce = bounce;
   binder.rainPool = pool;

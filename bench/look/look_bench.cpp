@@ -1,6 +1,6 @@
 // What a frame of a match costs to simulate and draw, offscreen (on a
 // machine without a GPU, Mesa's llvmpipe draws on the CPU): a season match
-// with a bot kicking, in the rain, twelve seconds in. Measured in wall
+// with a bot kicking, in the rain, from twelve seconds in. Measured in wall
 // time, since the drawing runs on the driver's own threads; each frame
 // waits for the GPU to finish, so frames do not pile up unmeasured.
 #include <benchmark/benchmark.h>
@@ -45,7 +45,14 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["draws"] = stats.drawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
-BENCHMARK(BM_MatchFrame)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Always the same five seconds of the match (kicks, judged kicks, the
+// camera following them, fireworks), so runs compare.
+BENCHMARK(BM_MatchFrame)
+    ->Args({1920, 1080})
+    ->Args({960, 540})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kv

@@ -47,6 +47,15 @@ namespace kv {
 
 enum class Shader { Lit, Unlit, Flag, Billboard, Sky };
 
+// How a texture is read where it is shown smaller than it is.
+enum class TextureMinify {
+  // Bilinear within the nearest mipmap.
+  Smooth,
+  // The nearest texel of the nearest mipmap: one read a pixel, for fine
+  // noise (grain, a crowd) where nobody sees the difference.
+  Nearest,
+};
+
 enum class BlendMode {
   Opaque,
   // Straight alpha: colour × alpha over what is behind.
@@ -63,6 +72,7 @@ struct Material {
   // Texture coordinates are uv × scale + offset (a field's stripes repeat).
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
+  TextureMinify minify = TextureMinify::Smooth;
   BlendMode blend = BlendMode::Opaque;
   // Draw both sides of each triangle (flags, planes seen from below).
   bool doubleSided = false;

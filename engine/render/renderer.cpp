@@ -141,7 +141,7 @@ struct Renderer::Impl {
   GlPrograms programs;
   std::unique_ptr<GpuCache> cache;
   FrameTarget target;
-  GLuint repeatSampler = 0, clampSampler = 0;
+  GLuint repeatSampler = 0, nearestSampler = 0, clampSampler = 0;
   GLuint emptyVao = 0;
   GLuint coloredVao = 0, coloredVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
@@ -175,6 +175,12 @@ Renderer::Renderer(Log& log) : impl_(std::make_unique<Impl>(log)) {
   // mipmaps, which a GPU-less machine (llvmpipe) feels on every pixel.
   glSamplerParameteri(r.repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glSamplerParameteri(r.repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Far texels picked rather than blended: one read a pixel.
+  glGenSamplers(1, &r.nearestSampler);
+  glSamplerParameteri(r.nearestSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(r.nearestSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glSamplerParameteri(r.nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glSamplerParameteri(r.nearestSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // UI images and particle dots must not bleed in from their opposite edge.
   glGenSamplers(1, &r.clampSampler);
   glSamplerParameteri(r.clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -228,6 +234,7 @@ Renderer::~Renderer() {
   r.cache.reset();
   r.programs.Release();
   glDeleteSamplers(1, &r.repeatSampler);
+  glDeleteSamplers(1, &r.nearestSampler);
   glDeleteSamplers(1, &r.clampSampler);
   glDeleteVertexArrays(1, &r.emptyVao);
   glDeleteVertexArrays(1, &r.coloredVao);
@@ -261,7 +268,12 @@ void Renderer::Render(Engine& engine, int width, int height) {
   // closed scene sees nothing but it: then only depth needs clearing.
   const Material* sky = engine.GetRenderSettings().sky.get();
   bool covered = camera && ((sky && sky->shader == Shader::Sky) || !camera->clearsColor);
-  glClear(covered ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  // Depth and stencil go together: clearing the depth of a packed
+  // depth-stencil buffer alone must keep the stencil bits, which a driver
+  // drawing on the CPU (llvmpipe) does pixel by pixel on this thread.
+  glClearStencil(0);
+  GLbitfield depth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  glClear(covered ? depth : (GL_COLOR_BUFFER_BIT | depth));
   if (camera) r.DrawScene(engine, *camera, width, height);
   r.DrawUi(engine.GetUiDrawList(), width, height);
   r.cache->Collect();
@@ -397,7 +409,7 @@ void Renderer::Impl::DrawMesh(const MeshDraw& draw, const View& view) {
   const Material& material = *draw.renderer->material;
   const GpuMesh* mesh = cache->MeshFor(draw.renderer->mesh);
   if (!mesh) return;
-  const GlProgram& program = programs.ForMesh(material.shader);
+  const GlProgram& program = programs.ForMesh(material.shader, material.mainTexture != nullptr);
   glUseProgram(program.id);
   glUniformMatrix4fv(program.model, 1, GL_FALSE, draw.model.m.data());
   glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, view.viewProjection.m.data());
@@ -426,7 +438,7 @@ void Renderer::Impl::DrawMesh(const MeshDraw& draw, const View& view) {
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cache->Texture(material.mainTexture));
-  glBindSampler(0, repeatSampler);
+  glBindSampler(0, material.minify == TextureMinify::Nearest ? nearestSampler : repeatSampler);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;

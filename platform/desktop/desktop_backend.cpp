@@ -83,6 +83,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   // unless offscreen drawing was asked for.
   std::string driverName = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   bool invisible = driverName == "offscreen" || driverName == "dummy";
+  invisible_ = invisible;
   if (invisible && !options_.offscreenWhenNoDisplay && !(chosenDriver && *chosenDriver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(kNoDisplay);
@@ -166,6 +167,9 @@ float DesktopBackend::BeginFrame(Input& input) {
 
 void DesktopBackend::EndFrame(Engine& engine) {
   renderer_->Render(engine, screen_.width, screen_.height);
+  // A window nobody can see shows nothing: the frame stays in the
+  // renderer's buffer, where pictures read it, and is not copied out.
+  if (invisible_) return;
   renderer_->Present(screen_.width, screen_.height);
   SDL_GL_SwapWindow(window_);
 }

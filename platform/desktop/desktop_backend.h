@@ -99,6 +99,8 @@ class DesktopBackend final : public Backend, public Device, public TouchScript {
  private:
   DesktopOptions options_;
   Log log_;
+  // Drawn with SDL's offscreen (or dummy) driver: nothing is ever shown.
+  bool invisible_ = false;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

@@ -36,9 +36,13 @@ uniform vec3 uCameraUp;
 uniform float _Flash;
 #endif
 out vec2 vUv;
+// The pixel is texture × vColor + vHaze: light, fog and colours are all
+// folded in at the vertices, so a pixel costs one texture read and a
+// multiply-add.
 out vec4 vColor;
-out vec3 vLight;
-out float vFog;
+#ifdef LIT
+out vec3 vHaze;
+#endif
 void main() {
   vec3 p = aPosition;
   vec3 normal = aNormal;
@@ -74,11 +78,10 @@ void main() {
   vec3 n = normalize(uNormalMatrix * normal);
   float facing = dot(n, -uLightDirection);
   float diffuse = uTwoSided > 0.5 ? abs(facing) : max(facing, 0.0);
-  vLight = (uAmbient + uLightColor * diffuse) * shade;
-  vFog = exp(-uFog.a * distance(world.xyz, uCameraPosition));
-#else
-  vLight = vec3(1.0);
-  vFog = 1.0;
+  vec3 light = (uAmbient + uLightColor * diffuse) * shade;
+  float clear = exp(-uFog.a * distance(world.xyz, uCameraPosition));
+  vColor.rgb *= light * clear;
+  vHaze = uFog.rgb * (1.0 - clear);
 #endif
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
   gl_Position = uViewProjection * world;
@@ -88,14 +91,20 @@ void main() {
 const char* kMeshFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vLight;
-in float vFog;
+#ifdef LIT
+in vec3 vHaze;
+#endif
 uniform sampler2D uTexture;
-uniform vec4 uFog;
 out vec4 outColor;
 void main() {
+#ifdef PLAIN
+  vec4 base = vColor;
+#else
   vec4 base = texture(uTexture, vUv) * vColor;
-  base.rgb = mix(uFog.rgb, base.rgb * vLight, vFog);
+#endif
+#ifdef LIT
+  base.rgb += vHaze;
+#endif
   outColor = base;
 }
 )";
@@ -154,8 +163,12 @@ in float vLayer;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
+#ifdef PLAIN
+  outColor = vec4(vSky, 1.0);
+#else
   vec4 t = texture(uTexture, vUv);
   outColor = vec4(mix(vSky, t.rgb, t.a * vLayer), 1.0);
+#endif
 }
 )";
 
@@ -316,28 +329,31 @@ void GlProgram::SetParameters(const Material& material) const {
 bool GlPrograms::Build(Log& log) {
   return Link(lit, kMeshVertex, kMeshFragment, "#define LIT\n", log, "lit") &&
          Link(unlit, kMeshVertex, kMeshFragment, "", log, "unlit") &&
+         Link(litPlain, kMeshVertex, kMeshFragment, "#define LIT\n#define PLAIN\n", log, "plain lit") &&
+         Link(unlitPlain, kMeshVertex, kMeshFragment, "#define PLAIN\n", log, "plain unlit") &&
          Link(flag, kMeshVertex, kMeshFragment, "#define LIT\n#define FLAG\n", log, "flag") &&
          Link(billboard, kMeshVertex, kMeshFragment, "#define BILLBOARD\n", log, "billboard") &&
          Link(sky, kSkyVertex, kSkyFragment, "", log, "sky") &&
          Link(skyMesh, kSkyMeshVertex, kSkyMeshFragment, "", log, "sky mesh") &&
+         Link(skyMeshPlain, kSkyMeshVertex, kSkyMeshFragment, "#define PLAIN\n", log, "plain sky mesh") &&
          Link(colored, kColoredVertex, kColoredFragment, "", log, "particle") &&
          Link(ui, kUiVertex, kColoredFragment, "", log, "UI");
 }
 
 void GlPrograms::Release() {
-  for (GlProgram* p : {&lit, &unlit, &flag, &billboard, &sky, &skyMesh, &colored, &ui}) {
+  for (GlProgram* p : {&lit, &unlit, &litPlain, &unlitPlain, &flag, &billboard, &sky, &skyMesh, &skyMeshPlain, &colored, &ui}) {
     if (p->id) glDeleteProgram(p->id);
     p->id = 0;
   }
 }
 
-const GlProgram& GlPrograms::ForMesh(Shader shader) const {
+const GlProgram& GlPrograms::ForMesh(Shader shader, bool textured) const {
   switch (shader) {
-    case Shader::Lit: return lit;
-    case Shader::Unlit: return unlit;
+    case Shader::Lit: return textured ? lit : litPlain;
+    case Shader::Unlit: return textured ? unlit : unlitPlain;
     case Shader::Flag: return flag;
     case Shader::Billboard: return billboard;
-    case Shader::Sky: return skyMesh;
+    case Shader::Sky: return textured ? skyMesh : skyMeshPlain;
   }
   return lit;
 }

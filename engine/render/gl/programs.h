@@ -37,9 +37,11 @@ struct GlProgram {
 
 struct GlPrograms {
   GlProgram lit, unlit, flag, billboard, sky;
+  // Lit and Unlit for materials without a texture: no texture read at all.
+  GlProgram litPlain, unlitPlain;
   // The sky seen through a mesh (a dome over a stadium) instead of behind
   // the whole screen.
-  GlProgram skyMesh;
+  GlProgram skyMesh, skyMeshPlain;
   // Vertex-coloured, textured triangles in world space (particles, trails).
   GlProgram colored;
   // Vertex-coloured, textured triangles in screen pixels (the UI).
@@ -49,7 +51,7 @@ struct GlPrograms {
   // the log) if any fails.
   bool Build(Log& log);
   void Release();
-  const GlProgram& ForMesh(Shader shader) const;
+  const GlProgram& ForMesh(Shader shader, bool textured) const;
 };
 
 }  // namespace kv
