@@ -36,6 +36,9 @@ void Game::OnAwake() {
   On("LoadingGame", [this](const Message&) { SetShown("ScoreWindArrow", false); });
   On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
   On("ReceiveKickOpp", [this](const Message& m) { ReceiveKickOpp(m.Text()); });
+  On("ReceiveBoostOpp", [this](const Message& m) { ReceiveBoostOpp(m.Text()); });
+  On("MatchPrefixOpponent", [this](const Message& m) { MatchPrefixOpponent(m.Texts()); });
+  On("MatchPrefixGenerate", [this](const Message&) { MatchPrefixGenerate(); });
   On("OpponentScore", [this](const Message& m) { OpponentScore(m.Text()); });
   On("SetFire", [this](const Message& m) { SetFire(m.Text()); });
   On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
@@ -96,7 +99,15 @@ void Game::StartFirstLoad() {
     SetPlayerName(saver, name);
     links_.menus.SetPlayerName(name);
   }
-  LoadGame(play_->mode);
+  PlayNext();
+}
+
+void Game::PlayNext() {
+  if (play_->opponentRecord) {
+    if (!StartMatch(*play_->opponentRecord)) GetEngine().Quit();
+  } else {
+    LoadGame(play_->mode);
+  }
 }
 
 void Game::BindScene() {

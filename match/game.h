@@ -30,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -115,12 +116,34 @@ class Game : public Behaviour {
   // --- Entries ---------------------------------------------------------
   // The one way into a match or the menus: starts Menus.LoadGame.
   void LoadGame(int mode);
+  // The play entry's next match: its mode, or its recorded opponent.
+  void PlayNext();
   void ResetVariables();
   void ReturnToMain();
   void ButtonWasPressed(const std::string& name);
   void Kick(Vec2 power);
   // The opponent's kick vector "x,y" (a live peer's or a replay's).
   void ReceiveKickOpp(const std::string& message);
+  // --- The opponent (match/opponent.cpp) --------------------------------
+  // The opponent's boost kind "k" (a live peer's or a replay's).
+  void ReceiveBoostOpp(const std::string& message);
+  // The simulated kicker's kick at its ball as it lies.
+  void SimKickOpp();
+  // "your name,opponent's name" for the score board.
+  void SetNames(const std::string& message);
+  // The simulated opponent's skill as decimal text.
+  void SetDifficulty(const std::string& message);
+  // Applies an opponent's record header (split into its fields).
+  void MatchPrefixOpponent(const std::vector<std::string>& fields);
+  // Builds the own record header from the saved state.
+  void MatchPrefixGenerate();
+  // Starts the match a retrieve response (or a live opponent's sync data)
+  // describes; false, changing nothing, when it cannot be read.
+  bool StartMatch(std::string_view message);
+  // Writes the own record of the match in the retrieve-response shape.
+  void WriteOwnRecord(const std::filesystem::path& path);
+  // The search counter on the loading overlay, started afresh.
+  void RestartFakeFindMatch();
   void IncrementScore(int points);
   void OpponentScore(const std::string& message);
   void SetFire(const std::string& message);
@@ -240,6 +263,9 @@ class Game : public Behaviour {
   Sequence FadeIndicators();
   Sequence ApplyWind(bool yours);
   Sequence KickOpp(std::string message);
+  Sequence SimKickTiming();
+  void StartSimMatch();
+  Sequence FakeFindMatch();
   Sequence DetectResult();
   Sequence DetectResultOpp();
   Sequence SwirlWind();

@@ -31,8 +31,11 @@ bool MatchSeams::Ssn_InProgress() {
   Seam("Ssn_InProgress");
   return false;
 }
-void MatchSeams::SimKickOpp() { Seam("SimKickOpp"); }
-void MatchSeams::SimMatch() { Seam("SimMatch"); }
+void MatchSeams::UseBoostOpp(int) { Seam("UseBoostOpp"); }
+int MatchSeams::Ssn_YourTeam() {
+  Seam("Ssn_YourTeam");
+  return 0;
+}
 void MatchSeams::SendLive(std::string_view, std::string_view) { Seam("SendLive"); }
 void MatchSeams::CloseLiveSession() { Seam("CloseLiveSession"); }
 void MatchSeams::StopGameCenterTimeout() { Seam("StopGameCenterTimeout"); }

@@ -39,9 +39,10 @@ class MatchSeams {
   void Ssn_GameFinished(bool won);
   int Ssn_CurWeek();
   bool Ssn_InProgress();
-  // The simulated opponent's kicks.
-  void SimKickOpp();
-  void SimMatch();
+  // The opponent's boost taking effect.
+  void UseBoostOpp(int kind);
+  // The player's season team index (in a season match).
+  int Ssn_YourTeam();
   // The live session: messages to the peer, closing it, its timeout.
   void SendLive(std::string_view handler, std::string_view payload);
   void CloseLiveSession();

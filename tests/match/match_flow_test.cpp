@@ -224,8 +224,8 @@ TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {
   EXPECT_EQ(net->ExternalAcceleration(), Vec3{});
 }
 
-TEST(MatchFlowTest, AnOpponentsKicksWaitForItsBallOneAtATime) {
-  MatchGame m({.mode = -1});
+TEST(MatchFlowTest, ALiveOpponentsKicksWaitForItsBallOneAtATime) {
+  MatchGame m({.mode = 1});
   ASSERT_TRUE(m.PlayStarted());
   Game& game = m.GetGame();
   Node& camera = game.GetNode();
