@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "match/boost_rules.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "ui/menus.h"
@@ -39,6 +40,7 @@ void Game::OnAwake() {
   On("OpponentScore", [this](const Message& m) { OpponentScore(m.Text()); });
   On("SetFire", [this](const Message& m) { SetFire(m.Text()); });
   On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
+  OnAwakeBoosts();
   // The tuning layer asks each mechanism for its numbers (InitializeTune).
   links_.tunes.TuneAdd("TuneWind", 0.7f);
 }
@@ -72,8 +74,10 @@ void Game::OnStart() {
   if (!saver.GetBoolean("LaunchedBefore")) {
     saver.Set("OnlineTeam", -1);
     saver.Set("LaunchedBefore", true);
+    // Saved with the launch flag: a launch that ended before the next save
+    // would otherwise leave a player who has launched with no boosts.
+    for (int k = 0; k < BoostKind::kCount; ++k) saver.Set(BoostCountKey(k), BoostCounts::kFirstLaunch);
     saver.Save();
-    for (int k = 0; k < 3; ++k) saver.Set("Boosts" + FormatInt(k), 2);
     firstLoad = links_.settings.supportedLanguage ? -9 : 0;
   }
   if (play_) {
@@ -156,7 +160,7 @@ void Game::ButtonWasPressed(const std::string& name) {
   };
   const std::vector<Group> groups = {
       {Test::Prefix, "Main", nullptr},
-      {Test::Prefix, "Boosts", [&] { links_.seams.Boosts(Trim(name)); }},
+      {Test::Prefix, "Boosts", [&] { PressBoost(Trim(name)); }},
       {Test::Prefix, "BoostList", nullptr},
       {Test::Exact, "PlayoffsPlay", nullptr},
       {Test::Prefix, "Play", nullptr},

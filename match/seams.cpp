@@ -19,8 +19,7 @@ void MatchSeams::ShowSeason() { Seam("ShowSeason"); }
 void MatchSeams::ShowOnline() { Seam("ShowOnline"); }
 void MatchSeams::RateApp() { Seam("RateApp"); }
 void MatchSeams::Tutorial() { Seam("Tutorial"); }
-void MatchSeams::ManageBoosts() { Seam("ManageBoosts"); }
-void MatchSeams::Boosts(int) { Seam("Boosts"); }
+void MatchSeams::RankedUp(int) { Seam("RankedUp"); }
 void MatchSeams::GameOver() { Seam("GameOver"); }
 void MatchSeams::Ssn_GameFinished(bool) { Seam("Ssn_GameFinished"); }
 int MatchSeams::Ssn_CurWeek() {

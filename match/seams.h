@@ -30,9 +30,9 @@ class MatchSeams {
   void ShowOnline();
   void RateApp();
   void Tutorial();
-  // The boosts.
-  void ManageBoosts();
-  void Boosts(int kind);
+  // The level-up's reports (the "level" board, the level achievements) and
+  // its rank-up screen; its boosts are the match's.
+  void RankedUp(int level);
   // The settlement after a match.
   void GameOver();
   // The season.

@@ -194,7 +194,7 @@ Sequence Game::SetupGame(int mode) {
   HoldAction = false;
   if (IsSeason || mode == -2) SetShown("PauseMenu", true);
   if (m != 9) Start("RunTimer", RunTimer(40));
-  links_.seams.ManageBoosts();
+  Start("ManageBoosts", ManageBoosts());
   if (m == 9) links_.seams.Tutorial();
 }
 

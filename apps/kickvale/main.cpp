@@ -58,6 +58,7 @@ struct Flags {
   std::optional<int> play;
   std::optional<int> matches;
   std::optional<float> bot;
+  bool botBoosts = false;
   bool events = false;
   std::string popup;
   bool oldUiDemo = false;
@@ -88,6 +89,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   appOptions.startScene = flags.startScene;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
+  appOptions.match.botBoosts = flags.botBoosts;
   appOptions.match.touches = touches;
   return appOptions;
 }
@@ -216,8 +218,10 @@ int main(int argc, char** argv) {
   cli.add_option("--play", flags.play, "Start a match of this mode at once (-1 season match, -2 solo match)")
       ->check(CLI::IsMember({-1, -2}));
   cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")->check(CLI::PositiveNumber);
-  cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
-      ->check(CLI::Range(0.0f, 1.0f));
+  auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
+                  ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_flag("--bot-boosts", flags.botBoosts, "With --bot: the bot also uses a boost in every match, tapping its button")
+      ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   cli.add_flag("--start-scene", flags.startScene,
