@@ -1,7 +1,9 @@
 #include "match/boost_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "content/ui_file.h"
 #include "engine/engine.h"
@@ -66,10 +68,13 @@ bool InBar(Point p, Point a, Point b, float halfWidth) {
 }
 
 bool InTriangle(Point p, Point a, Point b, Point c) {
-  auto side = [](Point p1, Point p2, Point p3) { return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y); };
+  auto side = [](Point p1, Point p2, Point p3) {
+    return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y);
+  };
   float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-  bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
-  return !(negative && positive);
+  bool anyBelow = d1 < 0 || d2 < 0 || d3 < 0;
+  bool anyAbove = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(anyBelow && anyAbove);
 }
 
 // The kind's sign, white on its badge: wind lines struck through, an
@@ -78,12 +83,14 @@ Shape Sign(int kind) {
   switch (kind) {
     case BoostKind::kNoWind:
       return [](Point p) {
-        return InBar(p, {-0.22f, 0.12f}, {0.22f, 0.12f}, 0.045f) || InBar(p, {-0.22f, -0.04f}, {0.14f, -0.04f}, 0.045f) ||
+        return InBar(p, {-0.22f, 0.12f}, {0.22f, 0.12f}, 0.045f) ||
+               InBar(p, {-0.22f, -0.04f}, {0.14f, -0.04f}, 0.045f) ||
                InBar(p, {-0.24f, -0.26f}, {0.24f, 0.28f}, 0.04f);
       };
     case BoostKind::kPower:
       return [](Point p) {
-        return InTriangle(p, {0, 0.3f}, {-0.22f, 0.04f}, {0.22f, 0.04f}) || (std::abs(p.x) < 0.08f && p.y > -0.28f && p.y <= 0.05f);
+        return InTriangle(p, {0, 0.3f}, {-0.22f, 0.04f}, {0.22f, 0.04f}) ||
+               (std::abs(p.x) < 0.08f && p.y > -0.28f && p.y <= 0.05f);
       };
     default:
       return [](Point p) {
@@ -98,7 +105,8 @@ ImageRef MakeBadge(int kind) {
   Color colour = BoostParticleColor(kind);
   colour.a = 1;
   Paint(*image, [](Point p) { return InDisc(p, {0, 0}, 0.47f); }, {1, 1, 1, 1});
-  Paint(*image, [](Point p) { return InDisc(p, {0, 0}, 0.41f); }, {colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1});
+  Color face{colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1};
+  Paint(*image, [](Point p) { return InDisc(p, {0, 0}, 0.41f); }, face);
   Paint(*image, Sign(kind), {1, 1, 1, 1});
   return image;
 }
@@ -106,8 +114,10 @@ ImageRef MakeBadge(int kind) {
 // Two white strokes corner to corner; the element's colour tints it.
 ImageRef MakeCross() {
   auto image = std::make_shared<Image>(kPictureSize, kPictureSize, Color{1, 1, 1, 0});
-  Paint(*image, [](Point p) { return InBar(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.07f) || InBar(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.07f); },
-        {1, 1, 1, 1});
+  Shape strokes = [](Point p) {
+    return InBar(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.07f) || InBar(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.07f);
+  };
+  Paint(*image, strokes, {1, 1, 1, 1});
   return image;
 }
 
@@ -131,20 +141,20 @@ void AddParticles(Scene& scene, Node& ball, const char* burstName, const char* g
   burst.duration = 0.6f;
   burst.burstCount = 36;
   burst.emissionRate = 0;
-  burst.radius = 0.15f;
-  burst.speed = {1.5f, 3};
-  burst.lifetime = {0.4f, 0.8f};
-  burst.size = {0.05f, 0.1f};
+  burst.radius = 0.12f;
+  burst.speed = {0.6f, 1.2f};
+  burst.lifetime = {0.35f, 0.6f};
+  burst.size = {0.03f, 0.06f};
   burst.gravityModifier = 0.3f;
 
   auto& glitter = scene.CreateNode(glitterName, &ball).Add<ParticleSystem>();
   common(glitter);
   glitter.duration = 1.2f;
   glitter.emissionRate = 40;
-  glitter.radius = 0.2f;
-  glitter.speed = {0.2f, 0.6f};
-  glitter.lifetime = {0.6f, 1};
-  glitter.size = {0.04f, 0.07f};
+  glitter.radius = 0.16f;
+  glitter.speed = {0.1f, 0.3f};
+  glitter.lifetime = {0.5f, 0.8f};
+  glitter.size = {0.02f, 0.04f};
   glitter.gravityModifier = -0.15f;
 }
 

@@ -199,7 +199,8 @@ bool Bot::TapBoost(int kind) {
   std::optional<ui::UiPlacement> place = button ? GetEngine().GetUi().Place(*button) : std::nullopt;
   if (!place) return false;
   const PixelRect& r = place->rect;
-  Vec2 middle{static_cast<float>(r.x) + static_cast<float>(r.width) / 2, static_cast<float>(r.y) + static_cast<float>(r.height) / 2};
+  Vec2 middle{static_cast<float>(r.x) + static_cast<float>(r.width) / 2,
+              static_cast<float>(r.y) + static_cast<float>(r.height) / 2};
   Queue(Event::Kind::Began, middle);
   Queue(Event::Kind::Ended, middle);
   ++boostTaps_;

@@ -1,6 +1,6 @@
-// Seams: the operations of Parts of the game that are not built yet. Each
-// is named after the operation it stands for, logs once that it is not
-// there yet, and does nothing else; the Part that builds it replaces it.
+// Seams: the operations of the game's mechanisms that are not built yet.
+// Each is named after the operation it stands for, logs once that it is not
+// there yet, and does nothing else; the mechanism that builds it replaces it.
 #pragma once
 
 #include <set>

@@ -193,8 +193,10 @@ Sequence Game::SetupGame(int mode) {
   SetShown("ScoreWindArrow", true);
   HoldAction = false;
   if (IsSeason || mode == -2) SetShown("PauseMenu", true);
-  if (m != 9) Start("RunTimer", RunTimer(40));
+  // The boosts before the clock, whose replay may boost the opponent at
+  // once: that boost must find the match's boost flags already cleared.
   Start("ManageBoosts", ManageBoosts());
+  if (m != 9) Start("RunTimer", RunTimer(40));
   if (m == 9) links_.seams.Tutorial();
 }
 

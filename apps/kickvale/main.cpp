@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
   cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")->check(CLI::PositiveNumber);
   auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
                   ->check(CLI::Range(0.0f, 1.0f));
-  cli.add_flag("--bot-boosts", flags.botBoosts, "With --bot: the bot also uses a boost in every match, tapping its button")
+  cli.add_flag("--bot-boosts", flags.botBoosts,
+               "With --bot: the bot also uses a boost in every match, tapping its button")
       ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
