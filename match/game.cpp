@@ -74,8 +74,7 @@ void Game::OnStart() {
   if (!saver.GetBoolean("LaunchedBefore")) {
     saver.Set("OnlineTeam", -1);
     saver.Set("LaunchedBefore", true);
-    // Saved with the launch flag: a launch that ended before the next save
-    // would otherwise leave a player who has launched with no boosts.
+    // The boosts a first launch gives, saved with the launch flag.
     for (int k = 0; k < BoostKind::kCount; ++k) saver.Set(BoostCountKey(k), BoostCounts::kFirstLaunch);
     saver.Save();
     firstLoad = links_.settings.supportedLanguage ? -9 : 0;

@@ -409,9 +409,15 @@ class StoreInts final : public IntStore {
   Saver& saver_;
 };
 
-TEST(BoostMatchTest, ALevelGainedGivesOneOfEachHoweverManyLevelsItCrossed) {
+TEST(BoostMatchTest, AFirstLaunchSavesTwoOfEachAndALevelGainedOneMoreHoweverManyItCrossed) {
   MatchGame m({.mode = std::nullopt});
-  m.Frames(2);
+  m.Frames(1);
+  {
+    // On the disk from the first frame.
+    Saver first(m.GetEngine());
+    EXPECT_TRUE(first.GetBoolean("LaunchedBefore"));
+    for (int k = 0; k < BoostKind::kCount; ++k) EXPECT_EQ(first.GetInt(BoostCountKey(k)), BoostCounts::kFirstLaunch);
+  }
   StoreInts ints(m.App().GetSaver());
   ExperienceLevels experience(ints, &m.GetGame().GetNode());
   experience.AddExperience(952);  // level 1 to level 5 at once
