@@ -225,6 +225,19 @@ TEST(BoostMatchTest, ThePowerBoostKicksWith700WhateverTheMeterAndThenTheMeterCom
   MatchGame m({.mode = -1});
   ASSERT_TRUE(m.PlayStarted());
   Game& g = m.GetGame();
+  // A load in the middle of the meter's pulse (one without the fade, which
+  // would outlast the pulse) leaves the next match's meter as it should be:
+  // its dark cover follows the fill again.
+  Press(m, kPower);
+  m.Frames(5);
+  ASSERT_TRUE(g.MeterBoosting);
+  m.GetMenus().Config().modeChangeFadeOut = false;
+  g.LoadGame(-1);
+  ASSERT_TRUE(m.RunUntil([&] { return g.HoldAction; }, 200));
+  ASSERT_TRUE(m.PlayStarted());
+  EXPECT_FALSE(g.MeterBoosting);
+  EXPECT_FALSE(g.BoostActive[kPower]);
+
   Press(m, kPower);
   m.Frames(10);
   EXPECT_TRUE(g.MeterBoosting);
