@@ -16,10 +16,12 @@
 //   net.cpp         ActivateNet and BallCollision (net and post contacts)
 //   clock.cpp       RunTimer, end of play, overtime, the notices, pause
 //   equipment.cpp   SetEquipment, ResetCurrent: the kicker's stats
+//   boosts.cpp      the boosts: ManageBoosts, the presses, UseBoost for
+//                   both sides, their animations, the level-up gift
 //
 // The scene it runs in is built by MatchScene (match_scene.h); the rules
 // each mechanism decides by are pure functions in launch.h, wind.h,
-// result.h, clock.h and meter.h.
+// result.h, clock.h, meter.h and boost_rules.h.
 //
 // Modes (MenuState::GameMode): 0 menus; -1 season match; -2 solo match (no
 // opponent ball, camera centred, fixed accuracy and wind resistance); -9 the
@@ -125,8 +127,6 @@ class Game : public Behaviour {
   // The opponent's kick vector "x,y" (a live peer's or a replay's).
   void ReceiveKickOpp(const std::string& message);
   // --- The opponent (match/opponent.cpp) --------------------------------
-  // The opponent's boost kind "k" (a live peer's or a replay's).
-  void ReceiveBoostOpp(const std::string& message);
   // The simulated kicker's kick at its ball as it lies.
   void SimKickOpp();
   // "your name,opponent's name" for the score board.
@@ -214,7 +214,8 @@ class Game : public Behaviour {
   int TargetWindRotation = 0, TargetWindStrength = 0;
   Quat TargetRotation;
 
-  // Boosts: set by the boosts when they come; read by the kick and wind.
+  // Boosts (boosts.cpp): in effect and used this match, per kind; read by
+  // the kick, the wind and the clock.
   std::array<bool, 3> BoostActive{}, BoostActiveOpp{}, BoostUsed{}, BoostUsedOpp{};
   bool MeterBoosting = false;
 
@@ -312,6 +313,40 @@ class Game : public Behaviour {
   mutable std::map<std::string, NodeRef, std::less<>> elements_;
   // Flight state of the result sequences.
   float timer_ = 0, timerOpp_ = 0;
+
+  // --- Boosts (boosts.cpp, rules in boost_rules.h) ---------------------
+ public:
+  // The saved count of the kind was 0 or less when the match started.
+  std::array<bool, 3> BoostNoneRemaining{};
+  // The player could use the kind now (recomputed every frame).
+  std::array<bool, 3> BoostUsable{};
+  bool YouBoostedThisMatch = false;
+  // Phase of the flashing of active badges.
+  float FlashBoostCounter = 0;
+
+  // A press of the button "Boosts" + kind (from ButtonWasPressed).
+  void PressBoost(int kind);
+  // The opponent uses a boost: a replayed entry or a live peer's message.
+  void UseBoostOpp(int kind);
+  // The same from a message: the kind as decimal text.
+  void ReceiveBoostOpp(const std::string& message);
+  // The level-up (the experience sends "GainedLevel"): one of each kind.
+  void GainedLevel(int level);
+  // Whether the button of that kind is pressable now.
+  bool BoostPressable(int kind) const;
+
+ private:
+  void OnAwakeBoosts();
+  Sequence ManageBoosts();
+  Sequence UseBoost(bool wasYou, int kind);
+  Sequence ShuffleBoost(bool wasYou, int kind);
+  Sequence FlashBoost(bool wasYou, int kind);
+  Sequence MeterBoost();
+  void EndMeterBoost();
+  void PlayBoostParticles(bool yours, int kind);
+  // The meter frame's own colour, noted before the power boost first
+  // pulses it.
+  std::optional<Color> meterFrameColor_;
 };
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "match/ball_physics.h"
+#include "match/boost_scene.h"
 #include "match/bot.h"
 #include "ui/menus.h"
 #include "match/net.h"
@@ -109,15 +110,7 @@ void BuildHud(Scene& scene) {
   Label(scene, score, "ScoreWindText", {0.88f, 0.1f}, {90, 40}, 26, "0");
   Picture(scene, score, "ScoreWindArrow", {0.88f, 0.2f}, {40, 16}, {1, 1, 1, 1});
 
-  // Boost buttons (the boosts arrive later; the buttons are the scene's).
-  Node& boosts = Menu(scene, root, "BoostsMenu", false);
-  for (int k = 0; k < 3; ++k) {
-    std::string index = std::to_string(k);
-    Vec2 at{-60.0f + 60.0f * static_cast<float>(k), 40};
-    AddButton(scene, boosts, ("Boosts" + index).c_str(), {0.5f, 0}, {50, 50}, {0.9f, 0.8f, 0.2f, 1}, at);
-    Picture(scene, boosts, ("BoostsUsed" + index).c_str(), {0.5f, 0}, {50, 50}, {1, 1, 1, 1}, at).GetNode().SetActive(false);
-    Picture(scene, boosts, ("BoostsXs" + index).c_str(), {0.5f, 0}, {50, 50}, {1, 0, 0, 0.8f}, at).GetNode().SetActive(false);
-  }
+  // The boost buttons, badges and crosses: AddBoostScene (boost_scene.h).
 
   // The countdown.
   Node& countdown = Menu(scene, root, "CountdownMenu", false);
@@ -229,11 +222,13 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   GameLinks links{saver, loc, menus_, state_, device, settings, tunes_, seams_, events_};
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
+  AddBoostScene(engine);
   AddSceneLook(engine, *game_);
 
   if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);
   if (options.botSkill && options.touches) {
     bot_ = &scene.CreateNode("Bot").Add<Bot>(*game_, *options.touches, *options.botSkill);
+    bot_->SetUsesBoosts(options.botBoosts);
   }
 }
 

@@ -45,19 +45,9 @@ Sequence Game::SimKickTiming() {
 void Game::StartSimMatch() {
   ReplayTarget target{
       [this](const std::string& payload) { ReceiveKickOpp(payload); },
-      [this](int boost) { ReceiveBoostOpp(FormatInt(boost)); },
+      [this](int boost) { UseBoostOpp(boost); },
   };
   Start("SimMatch", ReplayMatchAction(ParseMatchAction(State().MatchActionOpp), std::move(target), GetLog()));
-}
-
-void Game::ReceiveBoostOpp(const std::string& message) {
-  std::optional<int> kind = ParseInt(message);
-  if (!kind || *kind < 0 || *kind >= kBoostKinds) {
-    // Nothing this device writes looks like that.
-    GetLog().Warning("Ignored an opponent's boost that is not a boost kind: " + message);
-    return;
-  }
-  links_.seams.UseBoostOpp(*kind);
 }
 
 void Game::SetNames(const std::string& message) {

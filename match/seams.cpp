@@ -19,8 +19,7 @@ void MatchSeams::ShowSeason() { Seam("ShowSeason"); }
 void MatchSeams::ShowOnline() { Seam("ShowOnline"); }
 void MatchSeams::RateApp() { Seam("RateApp"); }
 void MatchSeams::Tutorial() { Seam("Tutorial"); }
-void MatchSeams::ManageBoosts() { Seam("ManageBoosts"); }
-void MatchSeams::Boosts(int) { Seam("Boosts"); }
+void MatchSeams::RankedUp(int) { Seam("RankedUp"); }
 void MatchSeams::GameOver() { Seam("GameOver"); }
 void MatchSeams::Ssn_GameFinished(bool) { Seam("Ssn_GameFinished"); }
 int MatchSeams::Ssn_CurWeek() {
@@ -31,7 +30,6 @@ bool MatchSeams::Ssn_InProgress() {
   Seam("Ssn_InProgress");
   return false;
 }
-void MatchSeams::UseBoostOpp(int) { Seam("UseBoostOpp"); }
 int MatchSeams::Ssn_YourTeam() {
   Seam("Ssn_YourTeam");
   return 0;

@@ -176,8 +176,10 @@ Sequence Game::SetupGame(int mode) {
   SetShown("ScoreWindArrow", true);
   HoldAction = false;
   if (IsSeason || mode == -2) SetShown("PauseMenu", true);
+  // The boosts before the clock, whose replay may boost the opponent at
+  // once: that boost must find the match's boost flags already cleared.
+  Start("ManageBoosts", ManageBoosts());
   if (m != 9) Start("RunTimer", RunTimer(40));
-  links_.seams.ManageBoosts();
   if (m == 9) links_.seams.Tutorial();
 }
 

@@ -60,6 +60,7 @@ struct Flags {
   std::optional<int> play;
   std::optional<int> matches;
   std::optional<float> bot;
+  bool botBoosts = false;
   bool events = false;
   std::string popup;
   bool oldUiDemo = false;
@@ -101,6 +102,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   appOptions.startScene = flags.startScene;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
+  appOptions.match.botBoosts = flags.botBoosts;
   appOptions.match.touches = touches;
   return appOptions;
 }
@@ -234,8 +236,11 @@ int main(int argc, char** argv) {
                  "as --play does");
   cli.add_option("--record-out", flags.recordOut,
                  "With --play or --opponent-record: write the own record of each match to this file as it ends");
-  cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
-      ->check(CLI::Range(0.0f, 1.0f));
+  auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
+                  ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_flag("--bot-boosts", flags.botBoosts,
+               "With --bot: the bot also uses a boost in every match, tapping its button")
+      ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   cli.add_flag("--start-scene", flags.startScene,

@@ -287,11 +287,10 @@ TEST(MatchFlowTest, ThePartsNotBuiltYetAreSeamsThatLogOnce) {
   m.GetEngine().GetLog().SetCapture(true);
   ASSERT_TRUE(m.PlayStarted());
   MatchSeams& seams = m.App().GetMatch()->Seams();
-  EXPECT_TRUE(seams.WasCalled("ManageBoosts"));
   EXPECT_TRUE(seams.WasCalled("Achievement"));
-  seams.ManageBoosts();
+  seams.Achievement("playAMatch", 100);
   int lines = 0;
-  for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "ManageBoosts: not built yet";
+  for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "Achievement: not built yet";
   EXPECT_EQ(lines, 1);
 }
 
