@@ -2,6 +2,7 @@
 // its flight prediction against the scene's, and the match line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -92,7 +93,8 @@ TEST(PlayEntryTest, ASeasonMatchsWindFollowsItsSeed) {
 TEST(PlayEntryTest, OneBotsRecordedMatchIsPlayedAgainstByAnother) {
   TemporaryDirectory dir;
   std::string file = (dir.Path() / "a.txt").string();
-  ProgramRun first = Kickvale("--headless --play -1 --bot 0.8 --seed 3 --matches 1 --record-out '" + file + "'");
+  ProgramRun first =
+      Kickvale("--headless --play -1 --bot 0.8 --bot-boosts --seed 3 --matches 1 --record-out '" + file + "'");
   ASSERT_EQ(first.status, 0);
   std::optional<std::string> text = ReadFile(file);
   ASSERT_TRUE(text);
@@ -102,7 +104,9 @@ TEST(PlayEntryTest, OneBotsRecordedMatchIsPlayedAgainstByAnother) {
   EXPECT_EQ(record->mode, 1);
   ActionLog log = ParseMatchAction(*record->actionLog);
   ASSERT_TRUE(log.complete);
-  ASSERT_EQ(log.actions.size(), Of(first, "match")[0]["kicks"].get<std::size_t>());
+  auto boosts = std::count_if(log.actions.begin(), log.actions.end(), [](const RecordAction& a) { return a.boost; });
+  EXPECT_EQ(boosts, 1);
+  ASSERT_EQ(log.actions.size() - static_cast<std::size_t>(boosts), Of(first, "match")[0]["kicks"].get<std::size_t>());
 
   ProgramRun second = Kickvale("--headless --opponent-record '" + file + "' --bot 0.8 --seed 4 --matches 1 --events");
   ASSERT_EQ(second.status, 0);
@@ -110,7 +114,9 @@ TEST(PlayEntryTest, OneBotsRecordedMatchIsPlayedAgainstByAnother) {
   EXPECT_EQ(Of(second, "setup")[0]["seed"], -record->seed);
   EXPECT_EQ(Of(second, "setup")[0]["mode"], 1);
   std::vector<std::string> recorded, replayed;
-  for (const RecordAction& a : log.actions) recorded.push_back(a.kick);
+  for (const RecordAction& a : log.actions) {
+    if (!a.boost) recorded.push_back(a.kick);
+  }
   for (const auto& kick : Of(second, "kick")) {
     if (kick["side"] != "opp") continue;
     replayed.push_back(RoundToTenths(kick["x"].get<float>()) + "," + RoundToTenths(kick["y"].get<float>()));
@@ -122,6 +128,10 @@ TEST(PlayEntryTest, OneBotsRecordedMatchIsPlayedAgainstByAnother) {
   for (const std::string& kick : replayed) {
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), kick), recorded.end()) << kick;
   }
+
+  // The recorded boost is the opponent's now.
+  ASSERT_FALSE(Of(second, "boost").empty());
+  EXPECT_EQ(Of(second, "boost")[0]["side"], "opp");
 
   ProgramRun broken = Kickvale("--headless --opponent-record /nonexistent/record.txt --matches 1");
   EXPECT_NE(broken.status, 0);
