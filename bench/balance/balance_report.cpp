@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/balance/balance_match.h"
+#include "bench/balance/lean.h"
 #include "bench/balance/workers.h"
 #include "engine/text.h"
 #include "match/ball_physics.h"
@@ -126,7 +127,7 @@ std::string Percent(const Rate& r) { return r.count ? fmt::format("{:5.1f}%", 10
 double Rounded(double v) { return std::round(v * 1000) / 1000; }
 
 int Main(int argc, char** argv) {
-  int matches = 100;
+  int matches = 200;
   int distanceMatches = 40;
   std::vector<float> skills = {0.3f, 0.5f, 0.7f, 0.9f};
   int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -263,6 +264,21 @@ int Main(int argc, char** argv) {
     std::cout << "\n";
   }
   std::cout << fmt::format("  mean over both sides: {:.2f}\n\n", kicksPerSide.Value());
+
+  BodySettings ball = BallPhysics::BallBody();
+  ball.mass = tried.mass.value_or(ball.mass);
+  ball.drag = tried.drag.value_or(ball.drag);
+  ball.angularDrag = tried.angularDrag.value_or(ball.angularDrag);
+  Vec3 gravity = tried.gravity ? Vec3{0, -*tried.gravity, 0} : BallPhysics::kGravity;
+  std::vector<LeanOffset> leans = LeanOffsets(ball, gravity, {15, 20, 25, 30, 35, 40});
+  std::cout << "The simulated kicker in the strongest side wind: where its kick crosses the goal line,\n"
+               "minus where it crosses in calm air (units; the uprights are 2.294 either side)\n  yards        ";
+  for (const LeanOffset& l : leans) std::cout << fmt::format("  {:>6}", l.yards);
+  std::cout << "\n  leaning      ";
+  for (const LeanOffset& l : leans) std::cout << fmt::format("  {:6.2f}", l.leaning);
+  std::cout << "\n  not leaning  ";
+  for (const LeanOffset& l : leans) std::cout << fmt::format("  {:6.2f}", l.unleaning);
+  std::cout << "\n\n";
 
   auto rateOr = [&](float skill, auto get) -> nlohmann::ordered_json {
     auto it = figures.find(skill);
