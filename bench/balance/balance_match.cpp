@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "match/ball_physics.h"
 #include "match/game.h"
 #include "match/match_scene.h"
 #include "match/menu_state.h"
@@ -30,6 +31,15 @@ constexpr int kReturnFrames = 60 * 10;
 
 }  // namespace
 
+Vec3 TrySettings::Gravity() const { return gravity ? Vec3{0, -*gravity, 0} : BallPhysics::kGravity; }
+
+BodySettings TrySettings::Ball(BodySettings s) const {
+  s.mass = mass.value_or(s.mass);
+  s.drag = drag.value_or(s.drag);
+  s.angularDrag = angularDrag.value_or(s.angularDrag);
+  return s;
+}
+
 float SpawnForYards(int yards) {
   return Game::kFirstSpawn - static_cast<float>(yards - 15) / 2.5f * Game::kStepBack;
 }
@@ -45,17 +55,12 @@ BalanceGame::BalanceGame(float botSkill, std::uint64_t seed, const TrySettings& 
   app_->GetEngine().GetLog().SetQuiet(true);
   app_->GetEngine().GetEvents().SetOutput(&lines_);
   app_->RunFrame();
-  if (tried.gravity) app_->GetEngine().GetPhysics().SetGravity({0, -*tried.gravity, 0});
+  if (!tried.Any()) return;
+  app_->GetEngine().GetPhysics().SetGravity(tried.Gravity());
   Game& game = app_->GetMatch()->GetGame();
   for (NodeRef ref : {game.Ball, game.BallOpp}) {
     Node* ball = ref.Get();
-    auto* body = ball ? ball->Get<RigidBody>() : nullptr;
-    if (!body) continue;
-    BodySettings s = body->Settings();
-    s.mass = tried.mass.value_or(s.mass);
-    s.drag = tried.drag.value_or(s.drag);
-    s.angularDrag = tried.angularDrag.value_or(s.angularDrag);
-    body->SetSettings(s);
+    if (auto* body = ball ? ball->Get<RigidBody>() : nullptr) body->SetSettings(tried.Ball(body->Settings()));
   }
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/math.h"
+#include "engine/physics.h"
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
 
@@ -38,6 +40,9 @@ struct TrySettings {
   std::optional<float> gravity;  // downwards, units/s²
   std::optional<float> mass, drag, angularDrag;
   bool Any() const { return gravity || mass || drag || angularDrag; }
+  // The scene's values with these in place.
+  Vec3 Gravity() const;
+  BodySettings Ball(BodySettings scene) const;
 };
 
 class BalanceGame {

@@ -5,7 +5,8 @@
 // JSON line of the figures the scene is tuned by (docs/balance.md).
 //
 //   balance_report [--matches N] [--distance-matches N] [--skills LIST]
-//                  [--workers N] [--seed N]
+//                  [--workers N] [--seed N] [--try-gravity G] [--try-mass M]
+//                  [--try-drag D] [--try-angular-drag A]
 //
 // Every figure comes from fixed seeds: the same flags print the same report
 // on any machine and with any number of workers. Jobs are chunks of ten
@@ -41,6 +42,8 @@ constexpr float kFinal = 0.475f;
 constexpr int kDifficultySteps = 7;
 constexpr int kNearest = 15, kFarthest = 50, kYardStep = 5;
 constexpr int kChunk = 10;
+// The figures of the JSON line.
+constexpr float kGoodSkill = 0.9f, kMedianSkill = 0.5f;
 
 float DifficultyAt(int step) {
   return kWeek1 + (kFinal - kWeek1) * static_cast<float>(step) / (kDifficultySteps - 1);
@@ -52,16 +55,40 @@ std::vector<int> Distances() {
   return out;
 }
 
+struct Options {
+  int matches = 200;
+  int distanceMatches = 40;
+  std::vector<float> skills = {0.3f, 0.5f, 0.7f, 0.9f};
+  int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::uint64_t seed = 1;
+  TrySettings tried;
+};
+
 // A job: a chunk of matches of one cell, a skill against a difficulty, or
 // a skill from a held kicking spot.
 struct Job {
   enum class Kind { Win, Distance } kind;
   float skill;
-  float difficulty;  // Win
-  int yards;         // Distance
+  int step;   // Win: the difficulty's step
+  int yards;  // Distance
   int chunk;
   int matches;
 };
+
+std::vector<Job> MakeJobs(const Options& o) {
+  std::vector<Job> jobs;
+  auto chunks = [&](Job job, int matches) {
+    for (job.chunk = 0; job.chunk * kChunk < matches; ++job.chunk) {
+      job.matches = std::min(kChunk, matches - job.chunk * kChunk);
+      jobs.push_back(job);
+    }
+  };
+  for (float skill : o.skills) {
+    for (int step = 0; step < kDifficultySteps; ++step) chunks({Job::Kind::Win, skill, step, 0, 0, 0}, o.matches);
+    for (int yards : Distances()) chunks({Job::Kind::Distance, skill, 0, yards, 0, 0}, o.distanceMatches);
+  }
+  return jobs;
+}
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ull;
@@ -73,10 +100,11 @@ std::uint64_t Mix(std::uint64_t x) {
 // From the cell's values, not its place in the table.
 std::uint64_t JobSeed(std::uint64_t base, const Job& job) {
   auto thousandths = [](float v) { return static_cast<std::uint64_t>(std::lround(v * 1000)); };
+  bool win = job.kind == Job::Kind::Win;
   std::uint64_t s = Mix(base);
-  s = Mix(s ^ (job.kind == Job::Kind::Win ? 1u : 2u));
+  s = Mix(s ^ (win ? 1u : 2u));
   s = Mix(s ^ thousandths(job.skill));
-  s = Mix(s ^ (job.kind == Job::Kind::Win ? thousandths(job.difficulty) : static_cast<std::uint64_t>(job.yards)));
+  s = Mix(s ^ (win ? thousandths(DifficultyAt(job.step)) : static_cast<std::uint64_t>(job.yards)));
   s = Mix(s ^ static_cast<std::uint64_t>(job.chunk));
   return s == 0 ? 1 : s;
 }
@@ -89,19 +117,25 @@ std::string RunJob(const Job& job, std::uint64_t seed, const TrySettings& tried)
   std::string out;
   for (int i = 0; i < job.matches; ++i) {
     if (job.kind == Job::Kind::Win) {
-      MatchOutcome m = game.Play(job.difficulty);
+      MatchOutcome m = game.Play(DifficultyAt(job.step));
       out += fmt::format("M {} {} {} {} {} {} {} {}\n", m.you, m.opp, m.kicks, m.oppKicks, m.makes, m.oppMakes,
                          m.overtimes, m.finished ? 1 : 0);
     } else {
       MatchOutcome m = game.Play(kWeek1, job.yards);
-      for (const KickOutcome& k : m.yourKicks) out += fmt::format("K {} {} {}\n", k.yards, k.good ? 1 : 0, k.wide ? 1 : 0);
+      for (const KickOutcome& k : m.yourKicks) {
+        out += fmt::format("K {} {} {}\n", k.yards, k.good ? 1 : 0, k.wide ? 1 : 0);
+      }
     }
   }
   return out;
 }
 
+// --- Adding up -------------------------------------------------------------
+
 struct Rate {
   long long hits = 0, count = 0;
+  void Add(bool hit) { hits += hit ? 1 : 0, ++count; }
+  void Add(long long h, long long c) { hits += h, count += c; }
   double Value() const { return count ? static_cast<double>(hits) / static_cast<double>(count) : 0; }
 };
 
@@ -115,77 +149,24 @@ struct Mean {
 // What the jobs of one skill add up to.
 struct SkillFigures {
   std::map<int, Rate> win;  // by difficulty step
-  std::map<int, Rate> made, shortOfBar;  // by yards
-  std::map<int, Rate> wide;
+  std::map<int, Rate> made, wide, shortOfBar;  // by yards, of all kicks
   Mean yourKicks, oppKicks;
   Rate matchMakes;
   int unfinished = 0;
 };
 
-std::string Percent(const Rate& r) { return r.count ? fmt::format("{:5.1f}%", 100 * r.Value()) : "    - "; }
-
-double Rounded(double v) { return std::round(v * 1000) / 1000; }
-
-int Main(int argc, char** argv) {
-  int matches = 200;
-  int distanceMatches = 40;
-  std::vector<float> skills = {0.3f, 0.5f, 0.7f, 0.9f};
-  int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::uint64_t seed = 1;
-  CLI::App cli{"The balance report: bots against the simulated opponent over the season's range"};
-  cli.add_option("--matches", matches, "Matches per skill and opponent difficulty")->check(CLI::PositiveNumber);
-  cli.add_option("--distance-matches", distanceMatches,
-                 "Matches per skill and distance, with the kicking spot held there")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--skills", skills, "The bots' skills (0 to 1)")->check(CLI::Range(0.0f, 1.0f))->delimiter(',');
-  cli.add_option("--workers", workers, "Worker processes")->check(CLI::Range(1, 64));
-  cli.add_option("--seed", seed, "Base of every job's seed");
-  TrySettings tried;
-  cli.add_option("--try-gravity", tried.gravity, "Try this gravity (downwards) instead of the scene's");
-  cli.add_option("--try-mass", tried.mass, "Try this ball mass instead of the scene's")->check(CLI::PositiveNumber);
-  cli.add_option("--try-drag", tried.drag, "Try this ball drag instead of the scene's")->check(CLI::NonNegativeNumber);
-  cli.add_option("--try-angular-drag", tried.angularDrag, "Try this angular drag instead of the scene's")
-      ->check(CLI::NonNegativeNumber);
-  CLI11_PARSE(cli, argc, argv);
-  std::sort(skills.begin(), skills.end());
-  skills.erase(std::unique(skills.begin(), skills.end()), skills.end());
-
-  std::vector<Job> jobs;
-  for (float skill : skills) {
-    for (int step = 0; step < kDifficultySteps; ++step) {
-      for (int c = 0; c * kChunk < matches; ++c) {
-        jobs.push_back({Job::Kind::Win, skill, DifficultyAt(step), 0, c, std::min(kChunk, matches - c * kChunk)});
-      }
-    }
-    for (int yards : Distances()) {
-      for (int c = 0; c * kChunk < distanceMatches; ++c) {
-        jobs.push_back({Job::Kind::Distance, skill, 0, yards, c, std::min(kChunk, distanceMatches - c * kChunk)});
-      }
-    }
-  }
-
-  const int total = static_cast<int>(jobs.size());
-  auto results = RunJobs(
-      total, workers, [&](int i) {
-        const Job& job = jobs[static_cast<std::size_t>(i)];
-        return RunJob(job, JobSeed(seed, job), tried);
-      },
-      [&](int done) {
-        if (done % 10 == 0 || done == total) std::fprintf(stderr, "balance: %d of %d jobs\n", done, total);
-      });
-  if (!results) {
-    std::cerr << "balance: a worker failed; no report\n";
-    return 1;
-  }
-
-  std::map<float, SkillFigures> figures;
-  Mean kicksPerSide;
+struct Figures {
+  std::map<float, SkillFigures> bySkill;
   std::map<int, Rate> oppMade;  // by difficulty step, all skills
+  Mean kicksPerSide;
+};
+
+Figures Tally(const std::vector<Job>& jobs, const std::vector<std::string>& results) {
+  Figures all;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Job& job = jobs[i];
-    SkillFigures& f = figures[job.skill];
-    int step = static_cast<int>(std::lround((job.difficulty - kWeek1) / (kFinal - kWeek1) * (kDifficultySteps - 1)));
-    std::istringstream in((*results)[i]);
+    SkillFigures& f = all.bySkill[job.skill];
+    std::istringstream in(results[i]);
     for (std::string tag; in >> tag;) {
       if (tag == "M") {
         int you, opp, kicks, oppKicks, makes, oppMakes, overtimes, finished;
@@ -194,83 +175,74 @@ int Main(int argc, char** argv) {
           ++f.unfinished;
           continue;
         }
-        f.win[step].hits += you > opp ? 1 : 0;
-        f.win[step].count += 1;
+        f.win[job.step].Add(you > opp);
         f.yourKicks.Add(kicks);
         f.oppKicks.Add(oppKicks);
-        f.matchMakes.hits += makes;
-        f.matchMakes.count += kicks;
-        oppMade[step].hits += oppMakes;
-        oppMade[step].count += oppKicks;
-        kicksPerSide.Add((kicks + oppKicks) / 2.0);
+        f.matchMakes.Add(makes, kicks);
+        all.oppMade[job.step].Add(oppMakes, oppKicks);
+        all.kicksPerSide.Add((kicks + oppKicks) / 2.0);
       } else if (tag == "K") {
         int yards, good, wide;
         in >> yards >> good >> wide;
-        f.made[yards].hits += good;
-        f.made[yards].count += 1;
-        f.wide[yards].hits += wide;
-        f.wide[yards].count += 1;
-        f.shortOfBar[yards].hits += !good && !wide ? 1 : 0;
-        f.shortOfBar[yards].count += 1;
+        f.made[yards].Add(good != 0);
+        f.wide[yards].Add(wide != 0);
+        f.shortOfBar[yards].Add(!good && !wide);
       }
     }
   }
+  return all;
+}
 
-  using P = BallPhysics;
-  std::cout << fmt::format("Balance report: {} matches per skill and difficulty, {} per skill and distance, seed {}\n",
-                           matches, distanceMatches, seed);
-  std::cout << fmt::format("Scene{}: gravity {}, ball mass {}, drag {}, angular drag {}; the starter ball\n\n",
-                           tried.Any() ? " (tried, not the scene's own)" : "",
-                           FormatFloat(tried.gravity.value_or(-P::kGravity.y)), FormatFloat(tried.mass.value_or(P::kMass)),
-                           FormatFloat(tried.drag.value_or(P::kDrag)),
-                           FormatFloat(tried.angularDrag.value_or(P::kAngularDrag)));
+// --- Printing --------------------------------------------------------------
 
+std::string Percent(const Rate& r) { return r.count ? fmt::format("{:5.1f}%", 100 * r.Value()) : "    - "; }
+
+double Rounded(double v) { return std::round(v * 1000) / 1000; }
+
+void PrintWinRates(Figures& all) {
   std::cout << "Win rate against the simulated opponent, by its difficulty\n  skill";
   for (int s = 0; s < kDifficultySteps; ++s) std::cout << fmt::format("  {:>6.3f}", DifficultyAt(s));
   std::cout << "\n";
-  for (auto& [skill, f] : figures) {
+  for (auto& [skill, f] : all.bySkill) {
     std::cout << fmt::format("  {:5.2f}", skill);
     for (int s = 0; s < kDifficultySteps; ++s) std::cout << "  " << Percent(f.win[s]);
     std::cout << "\n";
   }
   std::cout << "  opponent's good kicks";
-  for (int s = 0; s < kDifficultySteps; ++s) std::cout << " " << Percent(oppMade[s]);
+  for (int s = 0; s < kDifficultySteps; ++s) std::cout << " " << Percent(all.oppMade[s]);
   std::cout << "\n\n";
+}
 
-  auto distanceTable = [&](const char* title, auto SkillFigures::*table) {
-    std::cout << title << "\n  skill";
-    for (int y : Distances()) std::cout << fmt::format("  {:>6}", y);
-    std::cout << "   kicks\n";
-    for (auto& [skill, f] : figures) {
-      std::cout << fmt::format("  {:5.2f}", skill);
-      long long fewest = -1;
-      for (int y : Distances()) {
-        const Rate& r = (f.*table)[y];
-        std::cout << "  " << Percent(r);
-        fewest = fewest < 0 ? r.count : std::min(fewest, r.count);
-      }
-      std::cout << fmt::format("   >= {}\n", fewest);
+void PrintByDistance(Figures& all, const char* title, std::map<int, Rate> SkillFigures::*table) {
+  std::cout << title << "\n  skill";
+  for (int y : Distances()) std::cout << fmt::format("  {:>6}", y);
+  std::cout << "   kicks\n";
+  for (auto& [skill, f] : all.bySkill) {
+    std::cout << fmt::format("  {:5.2f}", skill);
+    long long fewest = -1;
+    for (int y : Distances()) {
+      const Rate& r = (f.*table)[y];
+      std::cout << "  " << Percent(r);
+      fewest = fewest < 0 ? r.count : std::min(fewest, r.count);
     }
-  };
-  distanceTable("Good kicks by distance in yards (kicking spot held there)", &SkillFigures::made);
-  distanceTable("Misses short or under the bar, of all kicks", &SkillFigures::shortOfBar);
-  distanceTable("Misses wide, of all kicks", &SkillFigures::wide);
+    std::cout << fmt::format("   >= {}\n", fewest);
+  }
+}
 
+void PrintKicks(Figures& all) {
   std::cout << "\nKicks per side per match (overtime included)\n  skill     bot  opponent  bot's good kicks\n";
-  for (auto& [skill, f] : figures) {
+  for (auto& [skill, f] : all.bySkill) {
     std::cout << fmt::format("  {:5.2f}  {:6.1f}  {:8.1f}  {}", skill, f.yourKicks.Value(), f.oppKicks.Value(),
                              Percent(f.matchMakes));
     if (f.unfinished) std::cout << fmt::format("   ({} matches unfinished at the frame limit)", f.unfinished);
     std::cout << "\n";
   }
-  std::cout << fmt::format("  mean over both sides: {:.2f}\n\n", kicksPerSide.Value());
+  std::cout << fmt::format("  mean over both sides: {:.2f}\n\n", all.kicksPerSide.Value());
+}
 
-  BodySettings ball = BallPhysics::BallBody();
-  ball.mass = tried.mass.value_or(ball.mass);
-  ball.drag = tried.drag.value_or(ball.drag);
-  ball.angularDrag = tried.angularDrag.value_or(ball.angularDrag);
-  Vec3 gravity = tried.gravity ? Vec3{0, -*tried.gravity, 0} : BallPhysics::kGravity;
-  std::vector<LeanOffset> leans = LeanOffsets(ball, gravity, {15, 20, 25, 30, 35, 40});
+void PrintLean(const TrySettings& tried) {
+  std::vector<LeanOffset> leans =
+      LeanOffsets(tried.Ball(BallPhysics::BallBody()), tried.Gravity(), {15, 20, 25, 30, 35, 40});
   std::cout << "The simulated kicker in the strongest side wind: where its kick crosses the goal line,\n"
                "minus where it crosses in calm air (units; the uprights are 2.294 either side)\n  yards        ";
   for (const LeanOffset& l : leans) std::cout << fmt::format("  {:>6}", l.yards);
@@ -279,22 +251,81 @@ int Main(int argc, char** argv) {
   std::cout << "\n  not leaning  ";
   for (const LeanOffset& l : leans) std::cout << fmt::format("  {:6.2f}", l.unleaning);
   std::cout << "\n\n";
+}
 
-  auto rateOr = [&](float skill, auto get) -> nlohmann::ordered_json {
-    auto it = figures.find(skill);
-    if (it == figures.end()) return nullptr;
-    const Rate& r = get(it->second);
+// The tuned figures; a rate whose skill was not played is null.
+void PrintLine(Figures& all) {
+  auto rate = [&](float skill, auto SkillFigures::*table, int key) -> nlohmann::ordered_json {
+    auto it = all.bySkill.find(skill);
+    if (it == all.bySkill.end()) return nullptr;
+    const Rate& r = (it->second.*table)[key];
     return r.count ? nlohmann::ordered_json(Rounded(r.Value())) : nlohmann::ordered_json(nullptr);
   };
   nlohmann::ordered_json line = {
       {"event", "balance"},
-      {"make15", rateOr(0.9f, [](SkillFigures& f) -> const Rate& { return f.made[15]; })},
-      {"make50", rateOr(0.9f, [](SkillFigures& f) -> const Rate& { return f.made[50]; })},
-      {"winWeek1", rateOr(0.5f, [](SkillFigures& f) -> const Rate& { return f.win[0]; })},
-      {"winFinal", rateOr(0.5f, [](SkillFigures& f) -> const Rate& { return f.win[kDifficultySteps - 1]; })},
-      {"kicksPerSide", Rounded(kicksPerSide.Value())},
+      {"make15", rate(kGoodSkill, &SkillFigures::made, 15)},
+      {"make50", rate(kGoodSkill, &SkillFigures::made, 50)},
+      {"winWeek1", rate(kMedianSkill, &SkillFigures::win, 0)},
+      {"winFinal", rate(kMedianSkill, &SkillFigures::win, kDifficultySteps - 1)},
+      {"kicksPerSide", Rounded(all.kicksPerSide.Value())},
   };
   std::cout << line.dump() << std::endl;
+}
+
+void PrintReport(const Options& o, Figures& all) {
+  const TrySettings& t = o.tried;
+  const BodySettings ball = t.Ball(BallPhysics::BallBody());
+  std::cout << fmt::format("Balance report: {} matches per skill and difficulty, {} per skill and distance, seed {}\n",
+                           o.matches, o.distanceMatches, o.seed);
+  std::cout << fmt::format("Scene{}: gravity {}, ball mass {}, drag {}, angular drag {}; the starter ball\n\n",
+                           t.Any() ? " (tried, not the scene's own)" : "", FormatFloat(-t.Gravity().y),
+                           FormatFloat(ball.mass), FormatFloat(ball.drag), FormatFloat(ball.angularDrag));
+  PrintWinRates(all);
+  PrintByDistance(all, "Good kicks by distance in yards (kicking spot held there)", &SkillFigures::made);
+  PrintByDistance(all, "Misses short or under the bar, of all kicks", &SkillFigures::shortOfBar);
+  PrintByDistance(all, "Misses wide, of all kicks", &SkillFigures::wide);
+  PrintKicks(all);
+  PrintLean(t);
+  PrintLine(all);
+}
+
+int Main(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"The balance report: bots against the simulated opponent over the season's range"};
+  cli.add_option("--matches", o.matches, "Matches per skill and opponent difficulty")->check(CLI::PositiveNumber);
+  cli.add_option("--distance-matches", o.distanceMatches,
+                 "Matches per skill and distance, with the kicking spot held there")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--skills", o.skills, "The bots' skills (0 to 1)")->check(CLI::Range(0.0f, 1.0f))->delimiter(',');
+  cli.add_option("--workers", o.workers, "Worker processes")->check(CLI::Range(1, 64));
+  cli.add_option("--seed", o.seed, "Base of every job's seed");
+  cli.add_option("--try-gravity", o.tried.gravity, "Try this gravity (downwards) instead of the scene's");
+  cli.add_option("--try-mass", o.tried.mass, "Try this ball mass instead of the scene's")->check(CLI::PositiveNumber);
+  cli.add_option("--try-drag", o.tried.drag, "Try this ball drag instead of the scene's")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--try-angular-drag", o.tried.angularDrag, "Try this angular drag instead of the scene's")
+      ->check(CLI::NonNegativeNumber);
+  CLI11_PARSE(cli, argc, argv);
+  std::sort(o.skills.begin(), o.skills.end());
+  o.skills.erase(std::unique(o.skills.begin(), o.skills.end()), o.skills.end());
+
+  const std::vector<Job> jobs = MakeJobs(o);
+  const int total = static_cast<int>(jobs.size());
+  auto results = RunJobs(
+      total, o.workers,
+      [&](int i) {
+        const Job& job = jobs[static_cast<std::size_t>(i)];
+        return RunJob(job, JobSeed(o.seed, job), o.tried);
+      },
+      [&](int done) {
+        if (done % 10 == 0 || done == total) std::fprintf(stderr, "balance: %d of %d jobs\n", done, total);
+      });
+  if (!results) {
+    std::cerr << "balance: a worker failed; no report\n";
+    return 1;
+  }
+  Figures all = Tally(jobs, *results);
+  PrintReport(o, all);
   return 0;
 }
 

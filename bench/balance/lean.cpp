@@ -48,7 +48,9 @@ std::vector<LeanOffset> LeanOffsets(const BodySettings& ball, Vec3 gravity, cons
     KickVector calm = SimKickVector(kBallX, z, 0, {}, kResistance);
     KickVector leaning = SimKickVector(kBallX, z, 0, wind, kResistance);
     float calmX = CrossingX(ball, gravity, z, calm, {});
-    out.push_back({y, CrossingX(ball, gravity, z, leaning, wind) - calmX, CrossingX(ball, gravity, z, calm, wind) - calmX});
+    float leaningX = CrossingX(ball, gravity, z, leaning, wind);
+    float unleaningX = CrossingX(ball, gravity, z, calm, wind);
+    out.push_back({y, leaningX - calmX, unleaningX - calmX});
   }
   return out;
 }
