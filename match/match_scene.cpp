@@ -169,6 +169,7 @@ void BuildField(Scene& scene, Game& game, Saver& saver, Device& device) {
   scene.CreateNode("YourFire").SetActive(false);
   scene.CreateNode("OppFire").SetActive(false);
 
+  ApplySceneGravity(scene);
   AddGoalColliders(scene, nullptr);
   scene.CreateNode("FlagL").SetPosition({-P::kUprightX - 4, 3, P::kGoalZ});
   scene.CreateNode("FlagR").SetPosition({P::kUprightX + 4, 3, P::kGoalZ});
