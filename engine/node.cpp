@@ -126,6 +126,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->RegisterBehaviour(*b);
   c.OnAwake();
 }

@@ -142,6 +142,10 @@ class Node {
   }
   std::size_t ComponentCount() const { return components_.size(); }
   Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+  // Goes up whenever a component is added to the node or deleted from it:
+  // what keeps pointers to a node's components (the physics' records)
+  // looks again when it changed, instead of searching by type every step.
+  std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   // Calls, at once, every handler of `name` registered by a behaviour on
   // this node, in the order the behaviours were added (and, on one
@@ -165,6 +169,7 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();

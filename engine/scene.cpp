@@ -113,6 +113,7 @@ void Scene::FlushDestroyed() {
     if (node.destroyed_) continue;
     DeleteComponent(*c);
     std::erase_if(node.components_, [c](const auto& p) { return p.get() == c; });
+    ++node.componentsVersion_;
   }
   std::vector<NodeId> nodes = std::move(pendingNodes_);
   pendingNodes_.clear();
