@@ -16,6 +16,7 @@ Node& Scene::CreateNode(std::string name, Node* parent) {
   std::unique_ptr<Node> owned(new Node(*this, std::move(name)));
   Node& node = *owned;
   node.id_ = Register(node);
+  LayoutChanged();
   if (parent && !parent->destroyed_) {
     node.parent_ = parent;
     parent->children_.push_back(std::move(owned));
@@ -69,6 +70,7 @@ void Scene::StopSequences(Component& c) {
 
 void Scene::MarkDestroyed(Node& node) {
   node.destroyed_ = true;
+  node.ComponentsChanged();
   for (auto& c : node.components_) {
     c->destroyed_ = true;
     StopSequences(*c);
@@ -85,6 +87,7 @@ void Scene::Destroy(Node& node) {
 void Scene::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.GetNode().ComponentsChanged();
   StopSequences(component);
   pendingComponents_.push_back(&component);
 }
@@ -113,7 +116,7 @@ void Scene::FlushDestroyed() {
     if (node.destroyed_) continue;
     DeleteComponent(*c);
     std::erase_if(node.components_, [c](const auto& p) { return p.get() == c; });
-    ++node.componentsVersion_;
+    node.ComponentsChanged();
   }
   std::vector<NodeId> nodes = std::move(pendingNodes_);
   pendingNodes_.clear();
@@ -124,6 +127,7 @@ void Scene::FlushDestroyed() {
     DeleteNode(*node);
     auto& list = node->SiblingList();
     std::erase_if(list, [node](const auto& p) { return p.get() == node; });
+    LayoutChanged();
   }
   std::erase(behaviours_, nullptr);
 }
@@ -132,6 +136,7 @@ void Scene::Clear() {
   for (auto& root : roots_) MarkDestroyed(*root);
   for (auto& root : roots_) DeleteNode(*root);
   roots_.clear();
+  LayoutChanged();
   pendingNodes_.clear();
   pendingComponents_.clear();
   behaviours_.clear();

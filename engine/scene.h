@@ -39,6 +39,15 @@ class Scene {
   void Clear();
 
   Node* Resolve(NodeId id) const;
+
+  // Goes up whenever something the UI's layout reads changes: a node made,
+  // moved among its siblings or to another parent, destroyed or deleted; a
+  // node's active flag or local scale; a component added, destroyed,
+  // deleted or switched on or off; a setting of a layout component
+  // (Component::SetLayoutField). The UI keeps its layout while this and
+  // the screen stay the same (UiSystem).
+  std::uint64_t LayoutVersion() const { return layoutVersion_; }
+  void LayoutChanged() { ++layoutVersion_; }
   std::size_t RootCount() const { return roots_.size(); }
   Node& Root(std::size_t i) const { return *roots_[i]; }
   // Depth-first over every node, roots in order: each node is compared
@@ -76,6 +85,7 @@ class Scene {
   std::vector<Behaviour*> behaviours_;
   std::vector<NodeId> pendingNodes_;
   std::vector<Component*> pendingComponents_;
+  std::uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace kv
