@@ -97,6 +97,7 @@ void Scene::DeleteComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     // Its sequences die with it: none may resume into a deleted owner.
     engine_.GetSequencer().StopAll(b);
+    if (!b->started_ && std::find(behaviours_.begin(), behaviours_.end(), b) != behaviours_.end()) --unstarted_;
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
   }
 }
@@ -140,9 +141,11 @@ void Scene::Clear() {
   pendingNodes_.clear();
   pendingComponents_.clear();
   behaviours_.clear();
+  unstarted_ = 0;
 }
 
-void Scene::CallHook(const char* hook, const std::function<void()>& fn) {
+template <class Fn>
+void Scene::CallHook(const char* hook, Fn&& fn) {
   // No exception leaves a behaviour: it becomes an error line.
   try {
     fn();
@@ -153,7 +156,8 @@ void Scene::CallHook(const char* hook, const std::function<void()>& fn) {
   }
 }
 
-void Scene::ForEachLive(const std::function<void(Behaviour&)>& fn, bool needActive) {
+template <class Fn>
+void Scene::ForEachLive(Fn&& fn, bool needActive) {
   // Behaviours added by a hook join from the next pass on.
   std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
@@ -165,10 +169,12 @@ void Scene::ForEachLive(const std::function<void(Behaviour&)>& fn, bool needActi
 }
 
 void Scene::RunStarts() {
+  if (unstarted_ == 0) return;
   ForEachLive(
       [this](Behaviour& b) {
         if (b.started_) return;
         b.started_ = true;
+        --unstarted_;
         CallHook("OnStart", [&b] { b.OnStart(); });
       },
       true);
