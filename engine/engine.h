@@ -106,6 +106,10 @@ class Engine {
   // Ambient light and sky of the scene (engine/render/render_settings.h).
   RenderSettings& GetRenderSettings() { return renderSettings_; }
 
+  // Whether the frame being run will be shown; false for a backend that
+  // shows none (the headless program). Work whose only reader is the
+  // picture (particles, the UI's draw list) is left out of such frames.
+  bool FrameShown() const { return frameShown_; }
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
@@ -137,6 +141,7 @@ class Engine {
   UiDrawList uiDraw_;
   RenderSettings renderSettings_;
   bool quit_ = false;
+  bool frameShown_ = true;
 };
 
 }  // namespace kv
