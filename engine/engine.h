@@ -12,8 +12,8 @@
 //      (engine/physics.h) and its trigger and collision hooks
 //   6. OnLateUpdate (after all updates)
 //   7. destroyed nodes and components are deleted
-//   8. before-render hooks (the UI lays itself out and fills the draw list),
-//      skipped when the backend shows no frames
+//   8. before-render hooks (the UI fills the draw list from its kept
+//      layout), skipped when the backend shows no frames (FrameShown)
 //   9. the backend renders and shows the frame
 #pragma once
 

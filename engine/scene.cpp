@@ -97,8 +97,8 @@ void Scene::DeleteComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     // Its sequences die with it: none may resume into a deleted owner.
     engine_.GetSequencer().StopAll(b);
-    if (!b->started_ && std::find(behaviours_.begin(), behaviours_.end(), b) != behaviours_.end()) --unstarted_;
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
   }
 }
 
@@ -131,6 +131,7 @@ void Scene::FlushDestroyed() {
     LayoutChanged();
   }
   std::erase(behaviours_, nullptr);
+  std::erase(unstarted_, nullptr);
 }
 
 void Scene::Clear() {
@@ -141,7 +142,7 @@ void Scene::Clear() {
   pendingNodes_.clear();
   pendingComponents_.clear();
   behaviours_.clear();
-  unstarted_ = 0;
+  unstarted_.clear();
 }
 
 template <class Fn>
@@ -169,15 +170,17 @@ void Scene::ForEachLive(Fn&& fn, bool needActive) {
 }
 
 void Scene::RunStarts() {
-  if (unstarted_ == 0) return;
-  ForEachLive(
-      [this](Behaviour& b) {
-        if (b.started_) return;
-        b.started_ = true;
-        --unstarted_;
-        CallHook("OnStart", [&b] { b.OnStart(); });
-      },
-      true);
+  if (unstarted_.empty()) return;
+  // As ForEachLive over every behaviour would: in the order added, those
+  // added by a hook from the next pass on.
+  std::size_t count = unstarted_.size();
+  for (std::size_t i = 0; i < count && i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
+    if (!b || b->Destroyed() || b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->started_ = true;
+    CallHook("OnStart", [b] { b->OnStart(); });
+  }
+  std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
 }
 
 void Scene::RunUpdates() {

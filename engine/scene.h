@@ -69,7 +69,7 @@ class Scene {
   void Adopt(std::unique_ptr<Node> node);
   void RegisterBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
-    ++unstarted_;
+    unstarted_.push_back(&b);
   }
   void MarkDestroyed(Node& node);
   void StopSequences(Component& c);
@@ -90,9 +90,9 @@ class Scene {
   // Every behaviour, in the order added; destroyed ones are removed when the
   // frame's destructions are flushed.
   std::vector<Behaviour*> behaviours_;
-  // Behaviours in that list that have not had their OnStart: none, and the
-  // start pass has nothing to look at.
-  std::size_t unstarted_ = 0;
+  // Those that have not had their OnStart yet, in the same order: the start
+  // pass looks at these only, not at every behaviour in every frame.
+  std::vector<Behaviour*> unstarted_;
   std::vector<NodeId> pendingNodes_;
   std::vector<Component*> pendingComponents_;
   std::uint64_t layoutVersion_ = 0;
