@@ -32,7 +32,9 @@ TEST(UnseenFrameTest, ParticlesAndTheUiDrawOnlyWhenTheFrameIsShown) {
     EXPECT_EQ(engine.FrameShown(), shown);
     EXPECT_EQ(rain.Particles().empty(), !shown);
     EXPECT_EQ(engine.GetUiDrawList().quads.empty(), !shown);
-    if (shown) EXPECT_NEAR(static_cast<double>(rain.Particles().size()), 30, 1);
+    if (shown) {
+      EXPECT_NEAR(static_cast<double>(rain.Particles().size()), 30, 1);
+    }
   }
 }
 
