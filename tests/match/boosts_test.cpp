@@ -12,6 +12,7 @@
 #include "engine/physics.h"
 #include "match/boost_rules.h"
 #include "storage/saver.h"
+#include "match/saver_ints.h"
 #include "tests/match/match_fixture.h"
 
 namespace kv::match_test {
@@ -413,17 +414,6 @@ TEST(BoostMatchTest, AfterTheClockOnlyTheUsedKindsStayAndNoPressCounts) {
   EXPECT_FALSE(Shown(m, "Boosts2"));
 }
 
-// The save store's ints, as the experience arithmetic reads them.
-class StoreInts final : public IntStore {
- public:
-  explicit StoreInts(Saver& saver) : saver_(saver) {}
-  int GetInt(std::string_view key) const override { return saver_.GetInt(key); }
-  void SetInt(std::string_view key, int value) override { saver_.Set(key, value); }
-
- private:
-  Saver& saver_;
-};
-
 TEST(BoostMatchTest, AFirstLaunchSavesTwoOfEachAndALevelGainedOneMoreHoweverManyItCrossed) {
   MatchGame m({.mode = std::nullopt});
   m.Frames(1);
@@ -433,7 +423,7 @@ TEST(BoostMatchTest, AFirstLaunchSavesTwoOfEachAndALevelGainedOneMoreHoweverMany
     EXPECT_TRUE(first.GetBoolean("LaunchedBefore"));
     for (int k = 0; k < BoostKind::kCount; ++k) EXPECT_EQ(first.GetInt(BoostCountKey(k)), BoostCounts::kFirstLaunch);
   }
-  StoreInts ints(m.App().GetSaver());
+  SaverInts ints(m.App().GetSaver());
   ExperienceLevels experience(ints, &m.GetGame().GetNode());
   experience.AddExperience(952);  // level 1 to level 5 at once
   EXPECT_EQ(experience.Level(), 5);
