@@ -282,7 +282,7 @@ TEST(MatchFlowTest, FourGoodKicksInARowLightTheFireAndThenScoreTwo) {
   EXPECT_EQ(m.App().GetSaver().GetInt("kicks"), m.EventsOf("match")[0]["kicks"].get<int>());
 }
 
-TEST(MatchFlowTest, ThePartsNotBuiltYetAreSeamsThatLogOnce) {
+TEST(MatchFlowTest, TheMechanismsNotBuiltYetAreSeamsThatLogOnce) {
   MatchGame m;
   m.GetEngine().GetLog().SetCapture(true);
   ASSERT_TRUE(m.PlayStarted());
