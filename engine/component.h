@@ -16,7 +16,7 @@ class Component {
 
   Node& GetNode() const { return *node_; }
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled);
   // Enabled and on a node that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
   bool Destroyed() const { return destroyed_; }
@@ -25,6 +25,19 @@ class Component {
   virtual void OnAwake() {}
   // Called once, just before the component is deleted.
   virtual void OnDestroy() {}
+
+ protected:
+  // Sets a field that the UI's layout reads (engine/ui/layout.h) and, when
+  // the value changed, moves the scene's layout version on
+  // (Scene::LayoutVersion), so a kept layout is made again. Every setter of
+  // such a field goes through here.
+  template <class T>
+  void SetLayoutField(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    LayoutChanged();
+  }
+  void LayoutChanged();
 
  private:
   friend class Node;

@@ -52,6 +52,7 @@ void Engine::Tick(float frameTime) { Advance(frameTime); }
 PhysicsWorld& Engine::GetPhysics() { return physics_->World(); }
 
 void Engine::Advance(float frameTime, bool shown) {
+  frameShown_ = shown;
   clock_.BeginFrame(frameTime);
   audioMixer_.Advance(clock_.DeltaTime());
   if (auto paused = input_.PauseChange()) scene_->SendPause(*paused);

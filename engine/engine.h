@@ -12,8 +12,8 @@
 //      (engine/physics.h) and its trigger and collision hooks
 //   6. OnLateUpdate (after all updates)
 //   7. destroyed nodes and components are deleted
-//   8. before-render hooks (the UI lays itself out and fills the draw list),
-//      skipped when the backend shows no frames
+//   8. before-render hooks (the UI fills the draw list from its kept
+//      layout), skipped when the backend shows no frames (FrameShown)
 //   9. the backend renders and shows the frame
 #pragma once
 
@@ -106,6 +106,10 @@ class Engine {
   // Ambient light and sky of the scene (engine/render/render_settings.h).
   RenderSettings& GetRenderSettings() { return renderSettings_; }
 
+  // Whether the frame being run will be shown; false for a backend that
+  // shows none (the headless program). Work whose only reader is the
+  // picture (particles, the UI's draw list) is left out of such frames.
+  bool FrameShown() const { return frameShown_; }
   // Asks the loop to end after this frame.
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
@@ -137,6 +141,7 @@ class Engine {
   UiDrawList uiDraw_;
   RenderSettings renderSettings_;
   bool quit_ = false;
+  bool frameShown_ = true;
 };
 
 }  // namespace kv

@@ -11,9 +11,36 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && node_ && node_->ActiveInHierarchy();
 }
 
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  LayoutChanged();
+}
+
+void Component::LayoutChanged() {
+  if (node_) node_->GetScene().LayoutChanged();
+}
+
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 Node::~Node() = default;
+
+void Node::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  scene_->LayoutChanged();
+}
+
+void Node::SetLocalScale(Vec3 s) {
+  if (localScale_ == s) return;
+  localScale_ = s;
+  if (laidOut_) scene_->LayoutChanged();
+}
+
+void Node::ComponentsChanged() {
+  ++componentsVersion_;
+  scene_->LayoutChanged();
+}
 
 bool Node::ActiveInHierarchy() const {
   for (const Node* n = this; n; n = n->parent_) {
@@ -41,6 +68,7 @@ void Node::SetSiblingIndex(std::size_t index) {
   auto owned = std::move(list[from]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+  scene_->LayoutChanged();
 }
 
 bool Node::IsDescendantOf(const Node& ancestor) const {
@@ -64,6 +92,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   from.erase(it);
   parent_ = parent;
   SiblingList().push_back(std::move(owned));
+  scene_->LayoutChanged();
 
   if (keepWorld) {
     SetPosition(worldPos);
@@ -126,6 +155,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->RegisterBehaviour(*b);
   c.OnAwake();
 }

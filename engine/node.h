@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ class Node {
   // ancestors are active.
   bool ActiveSelf() const { return active_; }
   bool ActiveInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active);
 
   // Hierarchy.
   Node* Parent() const { return parent_; }
@@ -77,7 +78,13 @@ class Node {
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  // A change moves the scene's layout version on only for a node the UI's
+  // layout has reached (MarkLaidOut): a 3D node's scale (a shadow's, every
+  // frame of a flight) does not throw the UI's layout away.
+  void SetLocalScale(Vec3 s);
+  // The UI's layout read this node's scale. Kept for the node's life: a
+  // node that has left the UI only moves the version on needlessly.
+  void MarkLaidOut() const { laidOut_ = true; }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
@@ -112,14 +119,27 @@ class Node {
     Attach(std::move(owned));
     return ref;
   }
-  // The first live component of type T, or null.
+  // The first live component of type T, or null. The answer is kept until
+  // the node's components change (ComponentsVersion), so asking again each
+  // frame costs a short scan of the types asked for, not a dynamic_cast of
+  // every component.
   template <class T>
   T* Get() const {
+    if (lookupsVersion_ != componentsVersion_) {
+      lookups_.clear();
+      lookupsVersion_ = componentsVersion_;
+    }
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_) {
+      if (l.type == type) return static_cast<T*>(l.found);
+    }
+    T* found = nullptr;
     for (const auto& c : components_) {
       if (c->Destroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
     }
-    return nullptr;
+    lookups_.push_back({type, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetAll() const {
@@ -142,6 +162,11 @@ class Node {
   }
   std::size_t ComponentCount() const { return components_.size(); }
   Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+  // Goes up whenever a component is added to the node, destroyed or
+  // deleted: what keeps pointers to a node's components (Get, the physics'
+  // records) looks again when it changed, instead of searching by type
+  // every time.
+  std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   // Calls, at once, every handler of `name` registered by a behaviour on
   // this node, in the order the behaviours were added (and, on one
@@ -153,6 +178,9 @@ class Node {
   friend class Scene;
   Node(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> component);
+  // The component list changed: Get and the physics look again, and so does
+  // the UI's layout.
+  void ComponentsChanged();
   std::vector<std::unique_ptr<Node>>& SiblingList();
 
   Scene* scene_;
@@ -162,9 +190,18 @@ class Node {
   int layer_ = 0;
   bool active_ = true;
   bool destroyed_ = false;
+  mutable bool laidOut_ = false;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
+  // What Get found, by type, as of lookupsVersion_.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
+  mutable std::uint64_t lookupsVersion_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();

@@ -16,6 +16,7 @@ Node& Scene::CreateNode(std::string name, Node* parent) {
   std::unique_ptr<Node> owned(new Node(*this, std::move(name)));
   Node& node = *owned;
   node.id_ = Register(node);
+  LayoutChanged();
   if (parent && !parent->destroyed_) {
     node.parent_ = parent;
     parent->children_.push_back(std::move(owned));
@@ -69,6 +70,7 @@ void Scene::StopSequences(Component& c) {
 
 void Scene::MarkDestroyed(Node& node) {
   node.destroyed_ = true;
+  node.ComponentsChanged();
   for (auto& c : node.components_) {
     c->destroyed_ = true;
     StopSequences(*c);
@@ -85,6 +87,7 @@ void Scene::Destroy(Node& node) {
 void Scene::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.GetNode().ComponentsChanged();
   StopSequences(component);
   pendingComponents_.push_back(&component);
 }
@@ -95,6 +98,7 @@ void Scene::DeleteComponent(Component& c) {
     // Its sequences die with it: none may resume into a deleted owner.
     engine_.GetSequencer().StopAll(b);
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
   }
 }
 
@@ -113,6 +117,7 @@ void Scene::FlushDestroyed() {
     if (node.destroyed_) continue;
     DeleteComponent(*c);
     std::erase_if(node.components_, [c](const auto& p) { return p.get() == c; });
+    node.ComponentsChanged();
   }
   std::vector<NodeId> nodes = std::move(pendingNodes_);
   pendingNodes_.clear();
@@ -123,20 +128,25 @@ void Scene::FlushDestroyed() {
     DeleteNode(*node);
     auto& list = node->SiblingList();
     std::erase_if(list, [node](const auto& p) { return p.get() == node; });
+    LayoutChanged();
   }
   std::erase(behaviours_, nullptr);
+  std::erase(unstarted_, nullptr);
 }
 
 void Scene::Clear() {
   for (auto& root : roots_) MarkDestroyed(*root);
   for (auto& root : roots_) DeleteNode(*root);
   roots_.clear();
+  LayoutChanged();
   pendingNodes_.clear();
   pendingComponents_.clear();
   behaviours_.clear();
+  unstarted_.clear();
 }
 
-void Scene::CallHook(const char* hook, const std::function<void()>& fn) {
+template <class Fn>
+void Scene::CallHook(const char* hook, Fn&& fn) {
   // No exception leaves a behaviour: it becomes an error line.
   try {
     fn();
@@ -147,7 +157,8 @@ void Scene::CallHook(const char* hook, const std::function<void()>& fn) {
   }
 }
 
-void Scene::ForEachLive(const std::function<void(Behaviour&)>& fn, bool needActive) {
+template <class Fn>
+void Scene::ForEachLive(Fn&& fn, bool needActive) {
   // Behaviours added by a hook join from the next pass on.
   std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
@@ -159,13 +170,17 @@ void Scene::ForEachLive(const std::function<void(Behaviour&)>& fn, bool needActi
 }
 
 void Scene::RunStarts() {
-  ForEachLive(
-      [this](Behaviour& b) {
-        if (b.started_) return;
-        b.started_ = true;
-        CallHook("OnStart", [&b] { b.OnStart(); });
-      },
-      true);
+  if (unstarted_.empty()) return;
+  // As ForEachLive over every behaviour would: in the order added, those
+  // added by a hook from the next pass on.
+  std::size_t count = unstarted_.size();
+  for (std::size_t i = 0; i < count && i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
+    if (!b || b->Destroyed() || b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->started_ = true;
+    CallHook("OnStart", [b] { b->OnStart(); });
+  }
+  std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
 }
 
 void Scene::RunUpdates() {

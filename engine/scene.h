@@ -39,6 +39,15 @@ class Scene {
   void Clear();
 
   Node* Resolve(NodeId id) const;
+
+  // Goes up whenever something the UI's layout reads changes: a node made,
+  // moved among its siblings or to another parent, destroyed or deleted; a
+  // node's active flag or local scale; a component added, destroyed,
+  // deleted or switched on or off; a setting of a layout component
+  // (Component::SetLayoutField). The UI keeps its layout while this and
+  // the screen stay the same (UiSystem).
+  std::uint64_t LayoutVersion() const { return layoutVersion_; }
+  void LayoutChanged() { ++layoutVersion_; }
   std::size_t RootCount() const { return roots_.size(); }
   Node& Root(std::size_t i) const { return *roots_[i]; }
   // Depth-first over every node, roots in order: each node is compared
@@ -58,13 +67,20 @@ class Scene {
   NodeId Register(Node& node);
   void Unregister(Node& node);
   void Adopt(std::unique_ptr<Node> node);
-  void RegisterBehaviour(Behaviour& b) { behaviours_.push_back(&b); }
+  void RegisterBehaviour(Behaviour& b) {
+    behaviours_.push_back(&b);
+    unstarted_.push_back(&b);
+  }
   void MarkDestroyed(Node& node);
   void StopSequences(Component& c);
   void DeleteNode(Node& node);
   void DeleteComponent(Component& component);
-  void ForEachLive(const std::function<void(Behaviour&)>& fn, bool needActive);
-  void CallHook(const char* hook, const std::function<void()>& fn);
+  // Both are called for every behaviour in every pass of every frame:
+  // templates, not std::function.
+  template <class Fn>
+  void ForEachLive(Fn&& fn, bool needActive);
+  template <class Fn>
+  void CallHook(const char* hook, Fn&& fn);
 
   Engine& engine_;
   std::vector<std::unique_ptr<Node>> roots_;
@@ -74,8 +90,12 @@ class Scene {
   // Every behaviour, in the order added; destroyed ones are removed when the
   // frame's destructions are flushed.
   std::vector<Behaviour*> behaviours_;
+  // Those that have not had their OnStart yet, in the same order: the start
+  // pass looks at these only, not at every behaviour in every frame.
+  std::vector<Behaviour*> unstarted_;
   std::vector<NodeId> pendingNodes_;
   std::vector<Component*> pendingComponents_;
+  std::uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace kv

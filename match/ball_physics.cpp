@@ -1,5 +1,6 @@
 #include "match/ball_physics.h"
 
+#include "engine/engine.h"
 #include "engine/scene.h"
 
 namespace kv {
@@ -58,5 +59,7 @@ Node& AddGoalColliders(Scene& scene, Node* parent) {
   AddPost(scene, goal, "BasePost", {0, P::kGroundY + baseHeight / 2, P::kBasePostZ}, baseHeight, Axis::Y);
   return goal;
 }
+
+void ApplySceneGravity(Scene& scene) { scene.GetEngine().GetPhysics().SetGravity(BallPhysics::kGravity); }
 
 }  // namespace kv

@@ -15,17 +15,26 @@ class Node;
 class Scene;
 
 struct BallPhysics {
+  // With it a full meter clears the bar from up to about 57 yards, so the
+  // longest kicks of a match are within reach but not by much; stronger
+  // gravity puts 50 yards out of reach of any kick.
   static constexpr Vec3 kGravity{0, -9.81f, 0};
 
   // The ball: a sphere that rests on its tee at y = -0.69.
   static constexpr float kRadius = 0.15f;
-  // Chosen so that the simulated kicker's lean into the wind (which grows
-  // with the distance to the power 2.04) cancels the wind's push: with it,
-  // a leaning kick in the strongest wind crosses the goal line within 0.1
-  // units of a calm one from 15, 22.5 and 30 yards. The strongest wind then
-  // bends an unleaning kick of a fresh ball by 2 units at 15 yards and 7.5
-  // at 30: as much as the goal is wide, and more further back.
-  static constexpr float kMass = 16;
+  // Tuned with the balance report (bench/balance, docs/balance.md): the
+  // mass sets how far the wind bends a kick, and with it how much the
+  // wind-reading of a kicker counts. At 12 a median kicker beats the
+  // season's first opponent about nine times in ten and its final one
+  // about half the time. The simulated kicker's lean into the wind, which
+  // cancels the push of a ball of mass 16, then falls a quarter short: in
+  // the strongest side wind it lands 0.4 units off at 15 yards and 1.4 at
+  // 30, inside the error it draws anyway.
+  static constexpr float kMass = 12;
+  // None: the launch rule alone sets the reach. Drag would lengthen the
+  // flights (fewer kicks in a match) only by taking the long kicks out of
+  // reach, and the simulated kicker's lean is a law that fits a drag-free
+  // flight, whose wind push grows with the square of the distance.
   static constexpr float kDrag = 0;
   static constexpr float kAngularDrag = 0.05f;
   static constexpr float kBounciness = 0.55f;
@@ -55,5 +64,9 @@ struct BallPhysics {
 // Adds the field and the goal's posts (tagged "Post") under `parent`
 // (null: at the scene's root). Returns the goal's node.
 Node& AddGoalColliders(Scene& scene, Node* parent);
+
+// Gives the scene's world the match's gravity. Whatever builds a world from
+// the scene's settings (the bot's prediction) gets it with them.
+void ApplySceneGravity(Scene& scene);
 
 }  // namespace kv

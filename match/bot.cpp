@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
+#include "match/boost_rules.h"
 #include "match/game.h"
 #include "match/meter.h"
 #include "match/menu_state.h"
@@ -24,6 +26,12 @@ constexpr float kReferenceDpi = 163;
 constexpr float kSwipePoints = 100;
 // The longest flight the prediction follows: the judging gives up at 3 s.
 constexpr int kMaxSteps = 160;
+// When the bot takes a boost: the power boost from this far out, the
+// no-wind boost in a wind this strong (of 120), anything open in the last
+// seconds of play.
+constexpr float kFarYards = 38;
+constexpr int kStrongWind = 90;
+constexpr float kLastCall = 15;
 
 }  // namespace
 
@@ -92,7 +100,12 @@ void Bot::OnLateUpdate() {
       }
       break;
     case Phase::Reacting:
-      if (now >= reactAt_ && !game_.Kicked) PlanKick();
+      if (now >= reactAt_ && !game_.Kicked) {
+        // Before the kick, a boost if one is worth it; then it reaches for
+        // the ball again.
+        int kind = usesBoosts_ ? ChooseBoost() : -1;
+        if (kind < 0 || !TapBoost(kind)) PlanKick();
+      }
       break;
     case Phase::Holding: {
       // Watching the meter like a person: the flick queued now kicks two
@@ -119,6 +132,7 @@ void Bot::OnLateUpdate() {
       break;
     }
     case Phase::Swiping:
+    case Phase::Tapping:
       if (!Busy()) phase_ = Phase::Waiting;
       break;
   }
@@ -158,6 +172,40 @@ void Bot::Flick() {
   Queue(Event::Kind::Moved, {start_.x + dx, start_.y + threshold * 1.3f});
   Queue(Event::Kind::Ended, {start_.x + dx, start_.y + threshold * 1.5f});
   phase_ = Phase::Swiping;
+}
+
+int Bot::ChooseBoost() const {
+  auto open = [this](int kind) {
+    Node* button = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), "Boosts" + std::to_string(kind));
+    auto* b = button ? button->Get<ui::Button>() : nullptr;
+    return b && button->ActiveInHierarchy() && b->IsInteractable();
+  };
+  if (open(BoostKind::kReignite)) return BoostKind::kReignite;
+  Node* ball = game_.Ball.Get();
+  float yards = ball ? Game::LocationToYards(ball->Position().z) : 0;
+  if (yards >= kFarYards && open(BoostKind::kPower)) return BoostKind::kPower;
+  if (game_.WindStrength >= kStrongWind && open(BoostKind::kNoWind)) return BoostKind::kNoWind;
+  float remaining = static_cast<float>(game_.Duration + game_.StartTime - Time());
+  if (remaining < kLastCall) {
+    for (int kind : {BoostKind::kPower, BoostKind::kNoWind, BoostKind::kReignite}) {
+      if (open(kind)) return kind;
+    }
+  }
+  return -1;
+}
+
+bool Bot::TapBoost(int kind) {
+  Node* button = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), "Boosts" + std::to_string(kind));
+  std::optional<ui::UiPlacement> place = button ? GetEngine().GetUi().Place(*button) : std::nullopt;
+  if (!place) return false;
+  const PixelRect& r = place->rect;
+  Vec2 middle{static_cast<float>(r.x) + static_cast<float>(r.width) / 2,
+              static_cast<float>(r.y) + static_cast<float>(r.height) / 2};
+  Queue(Event::Kind::Began, middle);
+  Queue(Event::Kind::Ended, middle);
+  ++boostTaps_;
+  phase_ = Phase::Tapping;
+  return true;
 }
 
 Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const {

@@ -8,6 +8,12 @@
 // settings and the ball's and the goal's bodies copied from the scene, under
 // the wind it sees: it leans into the wind as far as the prediction says.
 //
+// With boosts on, it also uses a boost in every match where one is open to
+// it: it taps the boost's button, between kicks, as a person would (never
+// calling the boost itself). It re-ignites a fire it has just lost, takes
+// the power boost from far out and the no-wind boost in a strong wind, and
+// with 15 s left takes whatever is still open.
+//
 // Its skill (0..1) sets how human it is: the delay before each kick, how
 // far off the meter's peak it flicks, and how well it reads the wind and
 // holds its aim, all drawn from the bot's own random stream, so a bot never
@@ -57,8 +63,14 @@ class Bot : public Behaviour {
 
   int KicksStarted() const { return kicksStarted_; }
 
+  void SetUsesBoosts(bool on) { usesBoosts_ = on; }
+  int BoostTaps() const { return boostTaps_; }
+  // The boost kind the bot would tap now, or -1: what it sees of the
+  // buttons (shown and pressable), the distance, the wind and the clock.
+  int ChooseBoost() const;
+
  private:
-  enum class Phase { Waiting, Reacting, Holding, Swiping };
+  enum class Phase { Waiting, Reacting, Holding, Swiping, Tapping };
 
   // One touch event goes to the platform per frame, as a finger makes
   // them, whatever the platform does with several queued at once.
@@ -74,6 +86,9 @@ class Bot : public Behaviour {
   float Gaussian();
   void PlanKick();
   void Flick();
+  // Puts a finger on the kind's button and lifts it there; false when the
+  // button is not on the screen.
+  bool TapBoost(int kind);
 
   Game& game_;
   TouchScript& touches_;
@@ -91,6 +106,8 @@ class Bot : public Behaviour {
   float lastMeter_ = 0;
   std::deque<Event> pending_;
   int kicksStarted_ = 0;
+  bool usesBoosts_ = false;
+  int boostTaps_ = 0;
   // The bot's own world: the scene's settings and the goal's solids, made
   // at the first prediction; each predicted ball comes and goes in it.
   PhysicsWorld& World() const;

@@ -35,7 +35,7 @@ namespace kv {
 Sequence Game::RunTimer(float duration) {
   MenuState& menus = State();
   Duration = duration;
-  if (menus.IsSim) links_.seams.SimMatch();
+  if (menus.IsSim) StartSimMatch();
   menus.Record.StartClock(Time());
   StartTime = Time();
   for (;;) {
@@ -145,6 +145,8 @@ void Game::PausedPopup(bool yes) {
 // is this moment: the match line, and back to the menus.
 void Game::GameOver() {
   links_.seams.GameOver();
+  Stop("SimMatch");
+  if (play_ && play_->recordOut) WriteOwnRecord(*play_->recordOut);
   MatchSummary s;
   s.mode = State().GameMode;
   s.seed = State().RandomSeed;

@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "match/boost_rules.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "ui/menus.h"
@@ -36,9 +37,12 @@ void Game::OnAwake() {
   On("LoadingGame", [this](const Message&) { SetShown("ScoreWindArrow", false); });
   On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
   On("ReceiveKickOpp", [this](const Message& m) { ReceiveKickOpp(m.Text()); });
+  On("MatchPrefixOpponent", [this](const Message& m) { MatchPrefixOpponent(m.Texts()); });
+  On("MatchPrefixGenerate", [this](const Message&) { MatchPrefixGenerate(); });
   On("OpponentScore", [this](const Message& m) { OpponentScore(m.Text()); });
   On("SetFire", [this](const Message& m) { SetFire(m.Text()); });
   On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
+  OnAwakeBoosts();
   // The tuning layer asks each mechanism for its numbers (InitializeTune).
   links_.tunes.TuneAdd("TuneWind", 0.7f);
 }
@@ -72,8 +76,9 @@ void Game::OnStart() {
   if (!saver.GetBoolean("LaunchedBefore")) {
     saver.Set("OnlineTeam", -1);
     saver.Set("LaunchedBefore", true);
+    // The boosts a first launch gives, saved with the launch flag.
+    for (int k = 0; k < BoostKind::kCount; ++k) saver.Set(BoostCountKey(k), BoostCounts::kFirstLaunch);
     saver.Save();
-    for (int k = 0; k < 3; ++k) saver.Set("Boosts" + FormatInt(k), 2);
     firstLoad = links_.settings.supportedLanguage ? -9 : 0;
   }
   if (play_) {
@@ -96,7 +101,15 @@ void Game::StartFirstLoad() {
     SetPlayerName(saver, name);
     links_.menus.SetPlayerName(name);
   }
-  LoadGame(play_->mode);
+  PlayNext();
+}
+
+void Game::PlayNext() {
+  if (play_->opponentRecord) {
+    if (!StartMatch(*play_->opponentRecord)) GetEngine().Quit();
+  } else {
+    LoadGame(play_->mode);
+  }
 }
 
 void Game::BindScene() {
@@ -156,7 +169,7 @@ void Game::ButtonWasPressed(const std::string& name) {
   };
   const std::vector<Group> groups = {
       {Test::Prefix, "Main", nullptr},
-      {Test::Prefix, "Boosts", [&] { links_.seams.Boosts(Trim(name)); }},
+      {Test::Prefix, "Boosts", [&] { PressBoost(Trim(name)); }},
       {Test::Prefix, "BoostList", nullptr},
       {Test::Exact, "PlayoffsPlay", nullptr},
       {Test::Prefix, "Play", nullptr},

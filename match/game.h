@@ -16,10 +16,12 @@
 //   net.cpp         ActivateNet and BallCollision (net and post contacts)
 //   clock.cpp       RunTimer, end of play, overtime, the notices, pause
 //   equipment.cpp   SetEquipment, ResetCurrent: the kicker's stats
+//   boosts.cpp      the boosts: ManageBoosts, the presses, UseBoost for
+//                   both sides, their animations, the level-up gift
 //
 // The scene it runs in is built by MatchScene (match_scene.h); the rules
 // each mechanism decides by are pure functions in launch.h, wind.h,
-// result.h, clock.h and meter.h.
+// result.h, clock.h, meter.h and boost_rules.h.
 //
 // Modes (MenuState::GameMode): 0 menus; -1 season match; -2 solo match (no
 // opponent ball, camera centred, fixed accuracy and wind resistance); -9 the
@@ -30,6 +32,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -116,12 +119,32 @@ class Game : public Behaviour {
   // --- Entries ---------------------------------------------------------
   // The one way into a match or the menus: starts Menus.LoadGame.
   void LoadGame(int mode);
+  // The play entry's next match: its mode, or its recorded opponent.
+  void PlayNext();
   void ResetVariables();
   void ReturnToMain();
   void ButtonWasPressed(const std::string& name);
   void Kick(Vec2 power);
   // The opponent's kick vector "x,y" (a live peer's or a replay's).
   void ReceiveKickOpp(const std::string& message);
+  // --- The opponent (match/opponent.cpp) --------------------------------
+  // The simulated kicker's kick at its ball as it lies.
+  void SimKickOpp();
+  // "your name,opponent's name" for the score board.
+  void SetNames(const std::string& message);
+  // The simulated opponent's skill as decimal text.
+  void SetDifficulty(const std::string& message);
+  // Applies an opponent's record header (split into its fields).
+  void MatchPrefixOpponent(const std::vector<std::string>& fields);
+  // Builds the own record header from the saved state.
+  void MatchPrefixGenerate();
+  // Starts the match a retrieve response (or a live opponent's sync data)
+  // describes; false, changing nothing, when it cannot be read.
+  bool StartMatch(std::string_view message);
+  // Writes the own record of the match in the retrieve-response shape.
+  void WriteOwnRecord(const std::filesystem::path& path);
+  // The search counter on the loading overlay, started afresh.
+  void RestartFakeFindMatch();
   void IncrementScore(int points);
   void OpponentScore(const std::string& message);
   void SetFire(const std::string& message);
@@ -192,7 +215,8 @@ class Game : public Behaviour {
   int TargetWindRotation = 0, TargetWindStrength = 0;
   Quat TargetRotation;
 
-  // Boosts: set by the boosts when they come; read by the kick and wind.
+  // Boosts (boosts.cpp): in effect and used this match, per kind; read by
+  // the kick, the wind and the clock.
   std::array<bool, 3> BoostActive{}, BoostActiveOpp{}, BoostUsed{}, BoostUsedOpp{};
   bool MeterBoosting = false;
 
@@ -243,6 +267,9 @@ class Game : public Behaviour {
   Sequence FadeIndicators();
   Sequence ApplyWind(bool yours);
   Sequence KickOpp(std::string message);
+  Sequence SimKickTiming();
+  void StartSimMatch();
+  Sequence FakeFindMatch();
   Sequence DetectResult();
   Sequence DetectResultOpp();
   Sequence SwirlWind();
@@ -289,6 +316,40 @@ class Game : public Behaviour {
   mutable std::map<std::string, NodeRef, std::less<>> elements_;
   // Flight state of the result sequences.
   float timer_ = 0, timerOpp_ = 0;
+
+  // --- Boosts (boosts.cpp, rules in boost_rules.h) ---------------------
+ public:
+  // The saved count of the kind was 0 or less when the match started.
+  std::array<bool, 3> BoostNoneRemaining{};
+  // The player could use the kind now (recomputed every frame).
+  std::array<bool, 3> BoostUsable{};
+  bool YouBoostedThisMatch = false;
+  // Phase of the flashing of active badges.
+  float FlashBoostCounter = 0;
+
+  // A press of the button "Boosts" + kind (from ButtonWasPressed).
+  void PressBoost(int kind);
+  // The opponent uses a boost: a replayed entry or a live peer's message.
+  void UseBoostOpp(int kind);
+  // The same from a message: the kind as decimal text.
+  void ReceiveBoostOpp(const std::string& message);
+  // The level-up (the experience sends "GainedLevel"): one of each kind.
+  void GainedLevel(int level);
+  // Whether the button of that kind is pressable now.
+  bool BoostPressable(int kind) const;
+
+ private:
+  void OnAwakeBoosts();
+  Sequence ManageBoosts();
+  Sequence UseBoost(bool wasYou, int kind);
+  Sequence ShuffleBoost(bool wasYou, int kind);
+  Sequence FlashBoost(bool wasYou, int kind);
+  Sequence MeterBoost();
+  void EndMeterBoost();
+  void PlayBoostParticles(bool yours, int kind);
+  // The meter frame's own colour, noted before the power boost first
+  // pulses it.
+  std::optional<Color> meterFrameColor_;
 };
 
 }  // namespace kv

@@ -173,7 +173,7 @@ Sequence Game::SpawnBallOpp() {
     // The opponent kicks from the mirrored side.
     PlaceBall(*ball, *tee, -(c.x + s), SpawnPositionOpp + cs);
   }
-  if (IsSingle) links_.seams.SimKickOpp();
+  if (IsSingle) co_await Start("SimKickTiming", SimKickTiming());
 }
 
 void Game::ResetCamera() {

@@ -56,6 +56,10 @@ void MatchEvents::Fire(std::string_view side, bool on) {
   if (enabled_) stream_.Emit({{"event", "fire"}, {"side", side}, {"on", on}});
 }
 
+void MatchEvents::Boost(std::string_view side, int kind) {
+  if (enabled_) stream_.Emit({{"event", "boost"}, {"side", side}, {"kind", kind}});
+}
+
 void MatchEvents::Overtime(float duration) {
   if (enabled_) stream_.Emit({{"event", "overtime"}, {"duration", Number(duration)}});
 }

@@ -1,6 +1,6 @@
 // The match's event lines on standard output (JSON, one per line), for
 // tests and demos. With events on, every game event is a line: setup, wind,
-// kick, result, score, fire, overtime. The match line, one per finished
+// kick, result, score, fire, boost, overtime. The match line, one per finished
 // match, is written whether events are on or not:
 //   {"event":"match","mode":-2,"seed":417,"you":9,"opp":0,"kicks":14,
 //    "makes":9,"oppKicks":0,"overtimes":0,"duration":40.6}
@@ -37,6 +37,8 @@ class MatchEvents {
   void Result(std::string_view side, bool good, Vec3 ball);
   void Score(std::string_view side, int points, int total);
   void Fire(std::string_view side, bool on);
+  // A boost taking effect: the kind it takes effect as.
+  void Boost(std::string_view side, int kind);
   void Overtime(float duration);
   void Match(const MatchSummary& summary);
 

@@ -5,6 +5,7 @@
 #include "engine/physics.h"
 #include "engine/scene.h"
 #include "match/ball_physics.h"
+#include "match/boost_scene.h"
 #include "match/bot.h"
 #include "ui/menus.h"
 #include "match/net.h"
@@ -43,6 +44,7 @@ void BuildField(Scene& scene, Game& game, Saver& saver, Device& device) {
   scene.CreateNode("YourFire").SetActive(false);
   scene.CreateNode("OppFire").SetActive(false);
 
+  ApplySceneGravity(scene);
   AddGoalColliders(scene, nullptr);
   scene.CreateNode("FlagL").SetPosition({-P::kUprightX - 4, 3, P::kGoalZ});
   scene.CreateNode("FlagR").SetPosition({P::kUprightX + 4, 3, P::kGoalZ});
@@ -95,11 +97,13 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   GameLinks links{saver, loc, menus_, state_, device, settings, tunes_, seams_, events_};
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
+  AddBoostScene(engine);
   AddSceneLook(engine, *game_);
 
   if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);
   if (options.botSkill && options.touches) {
     bot_ = &scene.CreateNode("Bot").Add<Bot>(*game_, *options.touches, *options.botSkill);
+    bot_->SetUsesBoosts(options.botBoosts);
   }
 }
 

@@ -34,6 +34,8 @@ struct MatchSceneOptions {
   bool events = false;
   // A bot of this skill plays through `touches`.
   std::optional<float> botSkill;
+  // The bot also uses a boost in every match, pressing its button.
+  bool botBoosts = false;
   TouchScript* touches = nullptr;
 };
 

@@ -32,6 +32,9 @@ struct MenuState {
   MatchRecord Record;
   std::string MatchActionOpp;
   std::string OpponentName;
+  int OpponentDatabaseID = 0;
+  // Three characters that tell this device apart in a live match.
+  std::string MyKey;
 
   // |RandomSeed| / RandomLimit.
   float RandomValue() const {

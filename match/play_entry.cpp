@@ -20,7 +20,7 @@ void PlayEntry::OnUpdate() {
     GetEngine().Quit();
     return;
   }
-  game_.LoadGame(request_.mode);
+  game_.PlayNext();
 }
 
 }  // namespace kv

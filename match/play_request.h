@@ -3,13 +3,21 @@
 // match until `matches` have been played (none: for ever).
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace kv {
 
 struct PlayRequest {
   int mode = -1;
   std::optional<int> matches;
+  // A recorded opponent in the retrieve-response shape: each match starts
+  // from it, as a match found online does, instead of loading `mode`.
+  std::optional<std::string> opponentRecord;
+  // Where the player's own record of each match is written when it ends
+  // (replacing the file), in the same shape.
+  std::optional<std::filesystem::path> recordOut;
 };
 
 }  // namespace kv

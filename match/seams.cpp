@@ -18,8 +18,7 @@ void MatchSeams::ShowSeason() { Seam("ShowSeason"); }
 void MatchSeams::ShowOnline() { Seam("ShowOnline"); }
 void MatchSeams::RateApp() { Seam("RateApp"); }
 void MatchSeams::Tutorial() { Seam("Tutorial"); }
-void MatchSeams::ManageBoosts() { Seam("ManageBoosts"); }
-void MatchSeams::Boosts(int) { Seam("Boosts"); }
+void MatchSeams::RankedUp(int) { Seam("RankedUp"); }
 void MatchSeams::GameOver() { Seam("GameOver"); }
 void MatchSeams::Ssn_GameFinished(bool) { Seam("Ssn_GameFinished"); }
 int MatchSeams::Ssn_CurWeek() {
@@ -30,8 +29,10 @@ bool MatchSeams::Ssn_InProgress() {
   Seam("Ssn_InProgress");
   return false;
 }
-void MatchSeams::SimKickOpp() { Seam("SimKickOpp"); }
-void MatchSeams::SimMatch() { Seam("SimMatch"); }
+int MatchSeams::Ssn_YourTeam() {
+  Seam("Ssn_YourTeam");
+  return 0;
+}
 void MatchSeams::SendLive(std::string_view, std::string_view) { Seam("SendLive"); }
 void MatchSeams::CloseLiveSession() { Seam("CloseLiveSession"); }
 void MatchSeams::StopGameCenterTimeout() { Seam("StopGameCenterTimeout"); }

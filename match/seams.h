@@ -1,6 +1,6 @@
-// Seams: the operations of Parts of the game that are not built yet. Each
-// is named after the operation it stands for, logs once that it is not
-// there yet, and does nothing else; the Part that builds it replaces it.
+// Seams: the operations of the game's mechanisms that are not built yet.
+// Each is named after the operation it stands for, logs once that it is not
+// there yet, and does nothing else; the mechanism that builds it replaces it.
 #pragma once
 
 #include <set>
@@ -28,18 +28,17 @@ class MatchSeams {
   void ShowOnline();
   void RateApp();
   void Tutorial();
-  // The boosts.
-  void ManageBoosts();
-  void Boosts(int kind);
+  // The level-up's reports (the "level" board, the level achievements) and
+  // its rank-up screen; its boosts are the match's.
+  void RankedUp(int level);
   // The settlement after a match.
   void GameOver();
   // The season.
   void Ssn_GameFinished(bool won);
   int Ssn_CurWeek();
   bool Ssn_InProgress();
-  // The simulated opponent's kicks.
-  void SimKickOpp();
-  void SimMatch();
+  // The player's season team index (in a season match).
+  int Ssn_YourTeam();
   // The live session: messages to the peer, closing it, its timeout.
   void SendLive(std::string_view handler, std::string_view payload);
   void CloseLiveSession();

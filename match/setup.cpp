@@ -13,28 +13,15 @@
 #include "engine/ui.h"
 #include "match/game.h"
 #include "match/match_events.h"
+#include "match/matchmaking.h"
 #include "match/menu_state.h"
 #include "ui/menus.h"
+#include "match/saver_ints.h"
 #include "match/seams.h"
 #include "storage/saver.h"
 #include "ui/utf8.h"
 
 namespace kv {
-
-namespace {
-
-// The save store's ints, as the experience arithmetic reads them.
-class SaverInts final : public IntStore {
- public:
-  explicit SaverInts(Saver& saver) : saver_(saver) {}
-  int GetInt(std::string_view key) const override { return saver_.GetInt(key); }
-  void SetInt(std::string_view key, int value) override { saver_.Set(key, value); }
-
- private:
-  Saver& saver_;
-};
-
-}  // namespace
 
 void Game::LoadGame(int mode) { links_.menus.Start("LoadGame", LoadGameSequence(mode)); }
 
@@ -147,11 +134,7 @@ Sequence Game::SetupGame(int mode) {
       rb->SetUseGravity(true);
     }
   }
-  if (menus.GameMode < 0 && !menus.RetainingRandomSeed) {
-    do {
-      menus.RandomSeed = GetRandom().Game().Range(-MenuState::kRandomLimit, MenuState::kRandomLimit);
-    } while (menus.RandomSeed == 0);
-  }
+  if (menus.GameMode < 0) GenerateRandom(menus, GetRandom().Game());
   links_.events.Setup(mode, menus.RandomSeed);
   if (mode != -9) ToggleBars(true, true);
   ShowScoreBoard(mode);
@@ -193,8 +176,10 @@ Sequence Game::SetupGame(int mode) {
   SetShown("ScoreWindArrow", true);
   HoldAction = false;
   if (IsSeason || mode == -2) SetShown("PauseMenu", true);
+  // The boosts before the clock, whose replay may boost the opponent at
+  // once: that boost must find the match's boost flags already cleared.
+  Start("ManageBoosts", ManageBoosts());
   if (m != 9) Start("RunTimer", RunTimer(40));
-  links_.seams.ManageBoosts();
   if (m == 9) links_.seams.Tutorial();
 }
 

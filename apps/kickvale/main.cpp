@@ -21,6 +21,8 @@
 #include "apps/kickvale/save_cli.h"
 #include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
+#include "engine/files.h"
+#include "match/matchmaking.h"
 #include "engine/png.h"
 #include "engine/text.h"
 #include "platform/desktop/desktop_backend.h"
@@ -58,10 +60,15 @@ struct Flags {
   std::optional<int> play;
   std::optional<int> matches;
   std::optional<float> bot;
+  bool botBoosts = false;
   bool events = false;
   std::string popup;
   bool oldUiDemo = false;
   bool startScene = false;
+  std::string opponentRecord;
+  std::string recordOut;
+  // The text of --opponent-record, once read and checked.
+  std::optional<std::string> opponentRecordText;
 };
 
 std::optional<Size> ParseSize(const std::string& text) {
@@ -84,10 +91,18 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   appOptions.seed = flags.seed ? static_cast<std::uint64_t>(*flags.seed) : defaultSeed;
   appOptions.development = flags.development;
   appOptions.assetsDirectory = flags.assets.empty() ? kv::DefaultAssetsDirectory() : std::filesystem::path(flags.assets);
-  if (flags.play) appOptions.match.play = kv::PlayRequest{*flags.play, flags.matches};
+  if (flags.play || flags.opponentRecordText) {
+    kv::PlayRequest play;
+    play.mode = flags.play.value_or(-1);
+    play.matches = flags.matches;
+    play.opponentRecord = flags.opponentRecordText;
+    if (!flags.recordOut.empty()) play.recordOut = flags.recordOut;
+    appOptions.match.play = play;
+  }
   appOptions.startScene = flags.startScene;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
+  appOptions.match.botBoosts = flags.botBoosts;
   appOptions.match.touches = touches;
   return appOptions;
 }
@@ -216,8 +231,16 @@ int main(int argc, char** argv) {
   cli.add_option("--play", flags.play, "Start a match of this mode at once (-1 season match, -2 solo match)")
       ->check(CLI::IsMember({-1, -2}));
   cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")->check(CLI::PositiveNumber);
-  cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
-      ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_option("--opponent-record", flags.opponentRecord,
+                 "Play against this recorded match (as a server's answer: mode,id,name,seed,,,,header,,,,actions), "
+                 "as --play does");
+  cli.add_option("--record-out", flags.recordOut,
+                 "With --play or --opponent-record: write the own record of each match to this file as it ends");
+  auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
+                  ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_flag("--bot-boosts", flags.botBoosts,
+               "With --bot: the bot also uses a boost in every match, tapping its button")
+      ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   cli.add_flag("--start-scene", flags.startScene,
@@ -241,6 +264,28 @@ int main(int argc, char** argv) {
       ->needs(screenshot);
   CLI11_PARSE(cli, argc, argv);
   if (saveCommand.Chosen()) return saveCommand.Run();
+
+  if (!flags.opponentRecord.empty()) {
+    std::optional<std::string> text = kv::ReadFile(flags.opponentRecord);
+    if (!text) {
+      std::cerr << "kickvale: cannot read the recorded match " << flags.opponentRecord << '\n';
+      return 2;
+    }
+    // A trailing line break is the editor's, not the record's.
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+    std::string error;
+    auto response = kv::ParseRetrieveResponse(*text, &error);
+    if (!response || !response->actionLog) {
+      std::cerr << "kickvale: " << flags.opponentRecord << " is not a recorded match: "
+                << (response ? "it has no action log" : error) << '\n';
+      return 2;
+    }
+    flags.opponentRecordText = std::move(*text);
+  }
+  if (!flags.recordOut.empty() && !flags.play && !flags.opponentRecordText) {
+    std::cerr << "kickvale: --record-out needs --play or --opponent-record\n";
+    return 2;
+  }
 
   if (flags.headless && !flags.screenshot.empty()) {
     std::cerr << "kickvale: --screenshot draws the frame with the renderer, and --headless has no renderer; "

@@ -1,8 +1,9 @@
 // What a match costs on the CPU, headless: a whole 40-second match of mode
 // -1 with a bot kicking through the touch input (goal: at least 1000 times
 // faster than real time on one core), and one frame of play (goal: at most
-// 1 ms of CPU a frame, everything but the GL driver). The game is built
-// once; each match is loaded as the menus load one.
+// 1 ms of CPU a frame, everything but the GL driver), both as the headless
+// program runs it and as the window does (the UI drawn into its list). The
+// game is built once; each match is loaded as the menus load one.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,11 +24,20 @@ HeadlessOptions Unshown() {
   return o;
 }
 
+// As the window runs a frame, less the GL calls: its default size and dots
+// per inch, and the UI drawn into the engine's list each frame.
+HeadlessOptions Shown() {
+  HeadlessOptions o;
+  o.showsFrames = true;
+  o.screen = {960, 540, 540 / 2.65f};
+  return o;
+}
+
 struct Match {
-  HeadlessBackend backend{Unshown()};
+  HeadlessBackend backend;
   std::unique_ptr<GameApp> app;
 
-  Match() {
+  explicit Match(HeadlessOptions backendOptions = Unshown()) : backend(backendOptions) {
     GameAppOptions options;
     options.seed = 7;
     options.assetsDirectory = KICKVALE_ASSETS_DIR;
@@ -63,8 +73,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond);
 
-void BM_MatchFrame(benchmark::State& state) {
-  Match m;
+// One frame of play, from the countdown's end to the return to the menus.
+void PlayFrames(benchmark::State& state, Match& m) {
   m.PlayOne();
   m.GetGame().LoadGame(-1);
   for (int i = 0; i < 60 * 5; ++i) m.app->RunFrame();  // into play
@@ -78,7 +88,18 @@ void BM_MatchFrame(benchmark::State& state) {
     }
   }
 }
+
+void BM_MatchFrame(benchmark::State& state) {
+  Match m;
+  PlayFrames(state, m);
+}
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MatchFrameShown(benchmark::State& state) {
+  Match m(Shown());
+  PlayFrames(state, m);
+}
+BENCHMARK(BM_MatchFrameShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kv

@@ -85,7 +85,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     now.push_back({key, point, flipped ? -normal : normal});
   }
 
-  for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+  for (std::uint32_t slot = 0; slot < bodies.size() && sensorCount > 0; ++slot) {
     BodySlot& b = bodies[slot];
     if (!b.live || !b.solid || !b.settings || b.settings->isKinematic || b.sweepRadius <= 0) continue;
     if (!b.settings->continuous) continue;

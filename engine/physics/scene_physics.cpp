@@ -131,19 +131,45 @@ void ScenePhysics::Rebuild(Record& r, Node& node, bool active) {
   }
 }
 
-void ScenePhysics::SyncBody(Record& r, Node& node) {
-  bool active = node.ActiveInHierarchy();
-  std::vector<bool> live;
+const ScenePhysics::Parts& ScenePhysics::PartsOf(Record& r, const Node& node) {
+  Parts& parts = r.parts;
+  if (parts.known && parts.version == node.ComponentsVersion()) return parts;
+  parts = {};
+  parts.known = true;
+  parts.version = node.ComponentsVersion();
   for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
     Component& c = node.ComponentAt(i);
-    if (dynamic_cast<Collider*>(&c)) live.push_back(c.Enabled() && !c.Destroyed());
-    if (dynamic_cast<RigidBody*>(&c)) live.push_back(!c.Destroyed());
+    if (dynamic_cast<Collider*>(&c)) parts.solids.push_back({&c, false});
+    if (dynamic_cast<RigidBody*>(&c)) parts.solids.push_back({&c, true});
+    if (auto* f = dynamic_cast<ConstantForce*>(&c)) parts.forces.push_back(f);
+    auto* hinge = dynamic_cast<HingeJoint*>(&c);
+    auto* character = dynamic_cast<CharacterJoint*>(&c);
+    if (hinge || character) parts.joints.push_back({hinge, character});
+    if (auto* cloth = dynamic_cast<Cloth*>(&c)) parts.cloths.push_back(cloth);
+  }
+  return parts;
+}
+
+void ScenePhysics::SyncBody(Record& r, Node& node) {
+  bool active = node.ActiveInHierarchy();
+  const Parts& parts = PartsOf(r, node);
+  // Which colliders and RigidBodies are live, compared with the last step's
+  // in place: this runs for every tracked node in every step.
+  bool liveChanged = parts.solids.size() != r.live.size();
+  for (std::size_t i = 0; i < parts.solids.size() && !liveChanged; ++i) {
+    const Component& c = *parts.solids[i].component;
+    bool live = parts.solids[i].isRigidBody ? !c.Destroyed() : c.Enabled() && !c.Destroyed();
+    liveChanged = live != r.live[i];
   }
   Vec3 scale = node.LossyScale();
-  if (r.changed || active != r.active || live != r.live || scale != r.scale) {
+  if (r.changed || active != r.active || liveChanged || scale != r.scale) {
     r.changed = false;
     r.active = active;
-    r.live = std::move(live);
+    r.live.clear();
+    for (const Parts::Solid& solid : parts.solids) {
+      const Component& c = *solid.component;
+      r.live.push_back(solid.isRigidBody ? !c.Destroyed() : c.Enabled() && !c.Destroyed());
+    }
     r.scale = scale;
     Rebuild(r, node, active);
   }
@@ -160,7 +186,14 @@ void ScenePhysics::SyncBody(Record& r, Node& node) {
     r.position = p;
     r.rotation = q;
   }
-  const ConstantForce* force = node.Get<ConstantForce>();
+  // The first live one, as Node::Get finds it.
+  const ConstantForce* force = nullptr;
+  for (const ConstantForce* f : parts.forces) {
+    if (!f->Destroyed()) {
+      force = f;
+      break;
+    }
+  }
   world_.SetConstantForce(r.body, force && force->Enabled() ? force->Force() : Vec3{});
 }
 
@@ -188,7 +221,9 @@ JointId Make(PhysicsWorld& w, const ConeTwistDesc& d) { return w.CreateConeTwist
 
 }  // namespace
 
-void ScenePhysics::SyncJoints(Node& node) {
+void ScenePhysics::SyncJoints(Record& r, Node& node) {
+  const Parts& parts = PartsOf(r, node);
+  if (parts.joints.empty()) return;
   bool active = node.ActiveInHierarchy();
   auto sync = [&](auto& joint, const char* kind) {
     bool want = active && joint.Enabled() && !joint.Destroyed();
@@ -206,18 +241,17 @@ void ScenePhysics::SyncJoints(Node& node) {
     }
     joint.changed_ = false;
   };
-  for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-    Component& c = node.ComponentAt(i);
-    if (auto* h = dynamic_cast<HingeJoint*>(&c)) sync(*h, "HingeJoint");
-    if (auto* j = dynamic_cast<CharacterJoint*>(&c)) sync(*j, "CharacterJoint");
+  for (const Parts::Joint& j : parts.joints) {
+    if (j.hinge) sync(*j.hinge, "HingeJoint");
+    if (j.character) sync(*j.character, "CharacterJoint");
   }
 }
 
-void ScenePhysics::SyncCloth(Node& node) {
+void ScenePhysics::SyncCloth(Record& r, Node& node) {
+  const Parts& parts = PartsOf(r, node);
+  if (parts.cloths.empty()) return;
   bool active = node.ActiveInHierarchy();
-  for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-    auto* cloth = dynamic_cast<Cloth*>(&node.ComponentAt(i));
-    if (!cloth) continue;
+  for (Cloth* cloth : parts.cloths) {
     bool want = active && cloth->Enabled() && !cloth->Destroyed();
     if (cloth->cloth_ && (!want || cloth->changed_)) {
       world_.DestroyCloth(cloth->cloth_);
@@ -292,8 +326,8 @@ void ScenePhysics::Step(float dt) {
   }
   for (Record& r : records_) {
     if (Node* node = r.node.Get()) {
-      SyncJoints(*node);
-      SyncCloth(*node);
+      SyncJoints(r, *node);
+      SyncCloth(r, *node);
     }
   }
   world_.Step(dt);

@@ -44,10 +44,32 @@ class ScenePhysics {
   }
 
  private:
+  // The node's physics components, in their order on the node, as they
+  // were at `version` of its component list: found once, not searched by
+  // type in every step.
+  struct Parts {
+    bool known = false;
+    std::uint64_t version = 0;
+    // Colliders and RigidBodies: what decides whether the body is rebuilt.
+    struct Solid {
+      Component* component;
+      bool isRigidBody;
+    };
+    std::vector<Solid> solids;
+    std::vector<ConstantForce*> forces;
+    struct Joint {
+      HingeJoint* hinge;
+      CharacterJoint* character;
+    };
+    std::vector<Joint> joints;
+    std::vector<Cloth*> cloths;
+  };
+
   struct Record {
     NodeRef node;
     NodeId id;
     BodyId body;
+    Parts parts;
     bool changed = true;
     // What the body was built from.
     bool builtDynamic = false;
@@ -62,11 +84,12 @@ class ScenePhysics {
     Quat rotation;
   };
 
+  static const Parts& PartsOf(Record& r, const Node& node);
   void SyncBody(Record& r, Node& node);
   void Rebuild(Record& r, Node& node, bool active);
   void RemoveBody(Record& r, Node* node);
-  void SyncJoints(Node& node);
-  void SyncCloth(Node& node);
+  void SyncJoints(Record& r, Node& node);
+  void SyncCloth(Record& r, Node& node);
   BodyId BodyOf(const NodeRef& ref) const;
   void WriteBack();
   void Deliver();

@@ -264,6 +264,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   }
 
   if (btCollisionShape* sensorShape = build(triggers)) {
+    ++w.sensorCount;
     b.sensor = std::make_unique<btCollisionObject>();
     b.sensor->setCollisionShape(sensorShape);
     b.sensor->setWorldTransform(t);
@@ -301,7 +302,10 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     if (b->sensor) b->solid->setIgnoreCollisionCheck(b->sensor.get(), false);
     w.world->removeRigidBody(b->solid.get());
   }
-  if (b->sensor) w.world->removeCollisionObject(b->sensor.get());
+  if (b->sensor) {
+    w.world->removeCollisionObject(b->sensor.get());
+    --w.sensorCount;
+  }
   b->solid.reset();
   b->sensor.reset();
   b->shapes.clear();

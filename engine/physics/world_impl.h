@@ -109,6 +109,10 @@ struct PhysicsWorld::Impl {
   std::vector<ClothSlot> cloths;
   std::vector<std::uint32_t> freeCloths;
 
+  // Bodies with trigger shapes: a world without any (a bot's) has nothing
+  // to sweep fast bodies against.
+  std::size_t sensorCount = 0;
+
   // Pairs touching after the last step, sorted, and what began in it.
   std::vector<ContactKey> touching;
   std::vector<ContactEvent> began;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/random.h"
 
@@ -32,7 +33,9 @@ void ParticleSystem::OnStart() {
   if (playOnAwake && !controlled_) Play();
 }
 
-void ParticleSystem::OnLateUpdate() { Simulate(DeltaTime()); }
+void ParticleSystem::OnLateUpdate() {
+  if (GetEngine().FrameShown()) Simulate(DeltaTime());
+}
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   if (!colorOverLifetimeEnabled) return p.color;

@@ -1,7 +1,10 @@
 // Particle systems: emitters of short-lived points drawn as camera-facing
 // dots. The simulation is part of the engine's frame (after all updates), so
 // it runs the same in a window and headless; every random draw comes from
-// the cosmetic stream, so particles never move a match's own draws.
+// the cosmetic stream, so particles never move a match's own draws. In a
+// frame that is not shown (Engine::FrameShown: the headless program) the
+// systems stand still, emitting and moving nothing: only a picture ever
+// shows them, and a rain of a thousand drops was a third of such a frame.
 //
 // A system plays in cycles of `duration` seconds: each cycle starts with
 // `burstCount` particles and then emits `emissionRate` a second (a
@@ -121,7 +124,8 @@ class ParticleSystem : public Behaviour {
 
   // Advances the system by dt seconds: ages and moves the live particles,
   // removes the dead and emits the new. The frame loop calls it through
-  // OnLateUpdate with the frame time; tests may call it directly.
+  // OnLateUpdate with the frame time, in shown frames; tests may call it
+  // directly.
   void Simulate(float dt);
 
   void OnStart() override;

@@ -20,10 +20,10 @@ namespace kv::ui {
 class Canvas : public Component {
  public:
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) { SetLayoutField(sortingOrder_, order); }
   // Only for a canvas below another: draw at this canvas's own order.
   bool OverrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+  void SetOverrideSorting(bool on) { SetLayoutField(overrideSorting_, on); }
 
  private:
   int sortingOrder_ = 0;
@@ -37,20 +37,20 @@ class CanvasScaler : public Component {
   enum class Match { WidthOrHeight, Expand, Shrink };
 
   Mode GetMode() const { return mode_; }
-  void SetMode(Mode m) { mode_ = m; }
+  void SetMode(Mode m) { SetLayoutField(mode_, m); }
   // Pixels per canvas unit in ConstantPixelSize.
   float ScaleFactor() const { return scaleFactor_; }
-  void SetScaleFactor(float f) { scaleFactor_ = f; }
+  void SetScaleFactor(float f) { SetLayoutField(scaleFactor_, f); }
   // The screen size the UI was authored for, in ScaleWithScreenSize.
   Vec2 ReferenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vec2 r) { referenceResolution_ = r; }
+  void SetReferenceResolution(Vec2 r) { SetLayoutField(referenceResolution_, r); }
   Match GetMatch() const { return match_; }
-  void SetMatch(Match m) { match_ = m; }
+  void SetMatch(Match m) { SetLayoutField(match_, m); }
   // With Match::WidthOrHeight: 0 follows the width, 1 the height, values
   // between blend the two (in log space, so 0.5 of a screen twice as wide
   // and as tall as the reference gives 2).
   float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
-  void SetMatchWidthOrHeight(float m) { matchWidthOrHeight_ = Clamp01(m); }
+  void SetMatchWidthOrHeight(float m) { SetLayoutField(matchWidthOrHeight_, Clamp01(m)); }
 
   // Pixels per canvas unit on a screen of this size.
   float ScaleFor(const ScreenInfo& screen) const;
@@ -67,16 +67,16 @@ class CanvasScaler : public Component {
 class CanvasGroup : public Component {
  public:
   float Alpha() const { return alpha_; }
-  void SetAlpha(float a) { alpha_ = Clamp01(a); }
+  void SetAlpha(float a) { SetLayoutField(alpha_, Clamp01(a)); }
   // Off: every button, toggle, field and slider below is disabled.
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
   // Off: pointers pass through every element below to what lies beneath.
   bool BlocksPointers() const { return blocksPointers_; }
-  void SetBlocksPointers(bool on) { blocksPointers_ = on; }
+  void SetBlocksPointers(bool on) { SetLayoutField(blocksPointers_, on); }
   // On: groups above this one do not apply to its subtree.
   bool IgnoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+  void SetIgnoreParentGroups(bool on) { SetLayoutField(ignoreParentGroups_, on); }
 
  private:
   float alpha_ = 1;

@@ -80,6 +80,7 @@ class Walker {
   // node's own group and mask and walks on.
   void Visit(std::size_t batch, UiElement e) {
     const Node& node = *e.node;
+    node.MarkLaidOut();
     if (auto* group = Live<CanvasGroup>(node)) {
       e.alpha = group->IgnoreParentGroups() ? group->Alpha() : e.alpha * group->Alpha();
       e.blocksPointers = group->IgnoreParentGroups() ? group->BlocksPointers()

@@ -2,9 +2,10 @@
 // what order elements draw, and what each inherits from above (canvas group
 // alpha, pointer blocking, mask clipping, sorting order).
 //
-// The whole tree is laid out afresh whenever it is needed (once for input,
-// once for drawing, per frame): it is a walk over the UI nodes with a little
-// arithmetic each, so nothing has to be told that an element moved.
+// LayOut walks the whole tree afresh; the UI system keeps its result while
+// the scene's layout version and the screen stay the same (see
+// UiSystem::Layout and Scene::LayoutVersion), so touches and drawing share
+// one layout and a frame in which nothing moved lays nothing out.
 #pragma once
 
 #include <optional>
@@ -56,7 +57,8 @@ struct UiFrame {
 
 // Every active, enabled root canvas of the scene with its active subtree:
 // canvases by ascending sorting order (equal orders in scene order), each
-// depth-first in child order.
+// depth-first in child order. Marks every node it reaches (Node::MarkLaidOut)
+// so that their scale changes move the layout version on.
 UiFrame LayOut(const Scene& scene, const ScreenInfo& screen);
 
 // The place of one node now; none when it is not below a canvas.

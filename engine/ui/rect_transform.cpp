@@ -9,18 +9,17 @@
 namespace kv::ui {
 
 void RectTransform::Pin(Vec2 anchor, Vec2 size, Vec2 position) {
-  anchorMin_ = anchorMax_ = anchor;
-  pivot_ = anchor;
-  sizeDelta_ = size;
-  anchoredPosition_ = position;
+  SetAnchors(anchor, anchor);
+  SetPivot(anchor);
+  SetSizeDelta(size);
+  SetAnchoredPosition(position);
 }
 
 void RectTransform::Stretch(float inset) {
-  anchorMin_ = {0, 0};
-  anchorMax_ = {1, 1};
-  pivot_ = {0.5f, 0.5f};
-  anchoredPosition_ = {};
-  sizeDelta_ = {-2 * inset, -2 * inset};
+  SetAnchors({0, 0}, {1, 1});
+  SetPivot({0.5f, 0.5f});
+  SetAnchoredPosition({});
+  SetSizeDelta({-2 * inset, -2 * inset});
 }
 
 PixelRect RectTransform::ScreenRect() const {

@@ -29,15 +29,15 @@ class RectTransform : public Component {
   Vec2 AnchoredPosition() const { return anchoredPosition_; }
   Vec2 SizeDelta() const { return sizeDelta_; }
 
-  void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
-  void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
+  void SetAnchorMin(Vec2 a) { SetLayoutField(anchorMin_, a); }
+  void SetAnchorMax(Vec2 a) { SetLayoutField(anchorMax_, a); }
   void SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin_ = min;
-    anchorMax_ = max;
+    SetLayoutField(anchorMin_, min);
+    SetLayoutField(anchorMax_, max);
   }
-  void SetPivot(Vec2 p) { pivot_ = p; }
-  void SetAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
-  void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+  void SetPivot(Vec2 p) { SetLayoutField(pivot_, p); }
+  void SetAnchoredPosition(Vec2 p) { SetLayoutField(anchoredPosition_, p); }
+  void SetSizeDelta(Vec2 s) { SetLayoutField(sizeDelta_, s); }
 
   // Shorthands for the two common cases.
   // Pinned at `anchor` of the parent with this size, the pivot on the anchor.

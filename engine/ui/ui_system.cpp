@@ -36,23 +36,6 @@ Node* HandlerAbove(Node* from) {
   return nullptr;
 }
 
-// Whether a point is on an element that takes pointers.
-bool Catches(const UiElement& e, Vec2 p) {
-  if (e.afterChildren || !e.blocksPointers) return false;
-  if (!e.place.rect.Contains(p) || (e.clipped && !e.clip.Contains(p))) return false;
-  for (Graphic* g : Handlers<Graphic>(*e.node)) {
-    if (g->TakesPointers()) return true;
-  }
-  return false;
-}
-
-Node* TopmostAt(const UiFrame& frame, Vec2 p) {
-  for (auto it = frame.elements.rbegin(); it != frame.elements.rend(); ++it) {
-    if (Catches(*it, p)) return it->node;
-  }
-  return nullptr;
-}
-
 // The node and its ancestors, up to the root.
 std::vector<NodeRef> Chain(Node* node) {
   std::vector<NodeRef> out;
@@ -75,6 +58,44 @@ FontLibrary& UiSystem::Fonts() {
 
 const ScreenInfo& UiSystem::Screen() const { return engine_.GetInput().Screen(); }
 
+const std::vector<UiSystem::Part>& UiSystem::PartsOf(const Node& node) const {
+  NodeId id = node.Id();
+  if (id.index >= parts_.size()) parts_.resize(id.index + 1);
+  NodeParts& entry = parts_[id.index];
+  if (entry.id == id && entry.version == node.ComponentsVersion()) return entry.parts;
+  entry.id = id;
+  entry.version = node.ComponentsVersion();
+  entry.parts.clear();
+  for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+    Component& c = node.ComponentAt(i);
+    auto* selectable = dynamic_cast<Selectable*>(&c);
+    auto* drawable = dynamic_cast<UiDrawable*>(&c);
+    auto* graphic = dynamic_cast<Graphic*>(&c);
+    if (selectable || drawable || graphic) entry.parts.push_back({&c, selectable, drawable, graphic});
+  }
+  return entry.parts;
+}
+
+// Whether a point is on an element that takes pointers.
+bool UiSystem::Catches(const UiElement& e, Vec2 p) const {
+  if (e.afterChildren || !e.blocksPointers) return false;
+  if (!e.place.rect.Contains(p) || (e.clipped && !e.clip.Contains(p))) return false;
+  const Node& node = *e.node;
+  if (node.Destroyed() || !node.ActiveInHierarchy()) return false;
+  for (const Part& part : PartsOf(node)) {
+    if (!part.graphic || part.component->Destroyed() || !part.component->Enabled()) continue;
+    if (part.graphic->TakesPointers()) return true;
+  }
+  return false;
+}
+
+Node* UiSystem::TopmostAt(const UiFrame& frame, Vec2 p) const {
+  for (auto it = frame.elements.rbegin(); it != frame.elements.rend(); ++it) {
+    if (Catches(*it, p)) return it->node;
+  }
+  return nullptr;
+}
+
 template <class Fn>
 void UiSystem::Guard(const char* what, Fn&& fn) {
   try {
@@ -86,7 +107,20 @@ void UiSystem::Guard(const char* what, Fn&& fn) {
   }
 }
 
-Node* UiSystem::Raycast(Vec2 position) const { return TopmostAt(LayOut(engine_.GetScene(), Screen()), position); }
+std::shared_ptr<const UiFrame> UiSystem::Layout() const {
+  const ScreenInfo& screen = Screen();
+  std::uint64_t version = engine_.GetScene().LayoutVersion();
+  if (!layout_.frame || layout_.version != version || layout_.width != screen.width ||
+      layout_.height != screen.height) {
+    layout_.frame = std::make_shared<const UiFrame>(LayOut(engine_.GetScene(), screen));
+    layout_.version = version;
+    layout_.width = screen.width;
+    layout_.height = screen.height;
+  }
+  return layout_.frame;
+}
+
+Node* UiSystem::Raycast(Vec2 position) const { return TopmostAt(*Layout(), position); }
 
 bool UiSystem::IsPointerOverUi(Vec2 position) const { return Raycast(position) != nullptr; }
 
@@ -164,10 +198,9 @@ void UiSystem::Release(Pointer& p, const PointerEvent& e, Node* over, bool click
 }
 
 void UiSystem::HandleTouch(const Touch& touch) {
-  // Laid out afresh for each touch: what an earlier touch's listeners
-  // showed or hid counts for the next.
-  UiFrame frame = LayOut(engine_.GetScene(), Screen());
-  Node* over = TopmostAt(frame, touch.position);
+  // What an earlier touch's listeners showed or hid counts for the next:
+  // they moved the layout version on.
+  Node* over = TopmostAt(*Layout(), touch.position);
   overThisFrame_[touch.fingerId] = over != nullptr;
 
   int id = touch.fingerId == kMouseFingerId ? kMousePointerId : touch.fingerId;
@@ -280,21 +313,35 @@ void UiSystem::DeliverKeyboard() {
 
 void UiSystem::Draw(UiDrawList& list) {
   list.Clear();
-  UiFrame frame = LayOut(engine_.GetScene(), Screen());
+  // Held for the whole drawing: a drawable that changes the scene does not
+  // pull the list from under the loop.
+  std::shared_ptr<const UiFrame> kept = Layout();
+  const UiFrame& frame = *kept;
   if (frame.elements.empty()) return;
   UiDrawContext context{list, Fonts(), engine_.GetClock()};
   std::uint64_t frameNumber = engine_.GetClock().FrameCount();
   for (const UiElement& e : frame.elements) {
-    Node& node = *e.node;
-    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-      Component& c = node.ComponentAt(i);
+    // Looked at again after each step, as the node's own list would be: a
+    // drawable may add a component (it is drawn too) and the list is then
+    // remade in place.
+    const Node& node = *e.node;
+    const std::vector<Part>& parts = PartsOf(node);
+    std::uint64_t version = node.ComponentsVersion();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (node.ComponentsVersion() != version) {
+        PartsOf(node);
+        version = node.ComponentsVersion();
+        if (i >= parts.size()) break;
+      }
+      Part part = parts[i];
+      Component& c = *part.component;
       if (c.Destroyed() || !c.Enabled()) continue;
       if (e.afterChildren) {
-        if (auto* d = dynamic_cast<UiDrawable*>(&c)) Guard("draw", [&] { d->DrawUiOverChildren(e, context); });
+        if (UiDrawable* d = part.drawable) Guard("draw", [&] { d->DrawUiOverChildren(e, context); });
         continue;
       }
-      if (auto* s = dynamic_cast<Selectable*>(&c)) Guard("state", [&] { s->RefreshState(frameNumber); });
-      if (auto* d = dynamic_cast<UiDrawable*>(&c)) Guard("draw", [&] { d->DrawUi(e, context); });
+      if (Selectable* s = part.selectable) Guard("state", [&] { s->RefreshState(frameNumber); });
+      if (UiDrawable* d = part.drawable) Guard("draw", [&] { d->DrawUi(e, context); });
     }
   }
 }

@@ -1,5 +1,5 @@
 // The match record parser on arbitrary bytes: an opponent's header and
-// action log come from the game server or a live peer. Whatever arrives,
+// action log, and the answer that carries them, come from the game server or a live peer. Whatever arrives,
 // reading it must not crash, and what it lets through must be safe to use.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "engine/random.h"
 #include "engine/text.h"
+#include "match/matchmaking.h"
 #include "online/record.h"
 
 namespace {
@@ -52,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       auto parts = kv::SplitRecord(action.kick, ",");
       Check(parts.size() == 2 && kv::ParseFloat(parts[0]) && kv::ParseFloat(parts[1]));
     }
+  }
+
+  // A whole answer of the game server (or a recorded-match file).
+  if (auto response = kv::ParseRetrieveResponse(text)) {
+    Check(response->seed != 0 && response->seed >= -1000 && response->seed < 1000);
+    Check(!response->header.empty());
   }
   return 0;
 }

@@ -26,7 +26,7 @@ inline GameAppOptions SeasonMatch(TouchScript* touches, std::optional<float> bot
   GameAppOptions options;
   options.seed = 7;
   options.assetsDirectory = KICKVALE_ASSETS_DIR;
-  if (play) options.match.play = PlayRequest{-1, std::nullopt};
+  if (play) options.match.play = PlayRequest{.mode = -1};
   options.match.botSkill = bot;
   options.match.touches = touches;
   return options;

@@ -2,11 +2,16 @@
 // its flight prediction against the scene's, and the match line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
 
+#include "engine/files.h"
+#include "match/matchmaking.h"
 #include "match/wind.h"
+#include "online/record.h"
+#include "platform/temporary_directory.h"
 #include "online/tuning.h"
 #include "tests/match/match_fixture.h"
 
@@ -78,7 +83,58 @@ TEST(PlayEntryTest, ASeasonMatchsWindFollowsItsSeed) {
   }
   ASSERT_EQ(Of(run, "match").size(), 1u);
   EXPECT_EQ(Of(run, "match")[0]["seed"], seed);
-  EXPECT_EQ(Of(run, "kick").size(), Of(run, "match")[0]["kicks"].get<std::size_t>());
+  std::size_t yours = 0, theirs = 0;
+  for (const auto& kick : Of(run, "kick")) (kick["side"] == "you" ? yours : theirs) += 1;
+  EXPECT_EQ(yours, Of(run, "match")[0]["kicks"].get<std::size_t>());
+  EXPECT_EQ(theirs, Of(run, "match")[0]["oppKicks"].get<std::size_t>());
+  EXPECT_GE(theirs, 8u);  // the simulated opponent plays its side
+}
+
+TEST(PlayEntryTest, OneBotsRecordedMatchIsPlayedAgainstByAnother) {
+  TemporaryDirectory dir;
+  std::string file = (dir.Path() / "a.txt").string();
+  ProgramRun first =
+      Kickvale("--headless --play -1 --bot 0.8 --bot-boosts --seed 3 --matches 1 --record-out '" + file + "'");
+  ASSERT_EQ(first.status, 0);
+  std::optional<std::string> text = ReadFile(file);
+  ASSERT_TRUE(text);
+  auto record = ParseRetrieveResponse(*text);
+  ASSERT_TRUE(record && record->actionLog);
+  EXPECT_EQ(record->seed, Of(first, "match")[0]["seed"]);
+  EXPECT_EQ(record->mode, 1);
+  ActionLog log = ParseMatchAction(*record->actionLog);
+  ASSERT_TRUE(log.complete);
+  auto boosts = std::count_if(log.actions.begin(), log.actions.end(), [](const RecordAction& a) { return a.boost; });
+  EXPECT_EQ(boosts, 1);
+  ASSERT_EQ(log.actions.size() - static_cast<std::size_t>(boosts), Of(first, "match")[0]["kicks"].get<std::size_t>());
+
+  ProgramRun second = Kickvale("--headless --opponent-record '" + file + "' --bot 0.8 --seed 4 --matches 1 --events");
+  ASSERT_EQ(second.status, 0);
+  ASSERT_EQ(Of(second, "setup").size(), 1u);
+  EXPECT_EQ(Of(second, "setup")[0]["seed"], -record->seed);
+  EXPECT_EQ(Of(second, "setup")[0]["mode"], 1);
+  std::vector<std::string> recorded, replayed;
+  for (const RecordAction& a : log.actions) {
+    if (!a.boost) recorded.push_back(a.kick);
+  }
+  for (const auto& kick : Of(second, "kick")) {
+    if (kick["side"] != "opp") continue;
+    replayed.push_back(RoundToTenths(kick["x"].get<float>()) + "," + RoundToTenths(kick["y"].get<float>()));
+  }
+  ASSERT_GE(replayed.size(), 8u);
+  EXPECT_EQ(replayed[0], recorded[0]);
+  // Every replayed kick is one of the record's; they come in its order
+  // except where a kick waited for the ball.
+  for (const std::string& kick : replayed) {
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), kick), recorded.end()) << kick;
+  }
+
+  // The recorded boost is the opponent's now.
+  ASSERT_FALSE(Of(second, "boost").empty());
+  EXPECT_EQ(Of(second, "boost")[0]["side"], "opp");
+
+  ProgramRun broken = Kickvale("--headless --opponent-record /nonexistent/record.txt --matches 1");
+  EXPECT_NE(broken.status, 0);
 }
 
 TEST(PlayEntryTest, MatchesStartOneAfterAnotherUntilTheCount) {

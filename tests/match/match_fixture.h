@@ -27,6 +27,8 @@ struct MatchOptions {
   std::optional<float> bot = std::nullopt;
   std::uint64_t seed = 7;
   std::string language = "English";
+  // Each match starts from this recorded opponent instead of `mode`.
+  std::optional<std::string> opponentRecord = std::nullopt;
 };
 
 class MatchGame {
@@ -35,7 +37,12 @@ class MatchGame {
     GameAppOptions options;
     options.seed = o.seed;
     options.assetsDirectory = KICKVALE_ASSETS_DIR;
-    if (o.mode) options.match.play = PlayRequest{*o.mode, std::nullopt};
+    if (o.mode || o.opponentRecord) {
+      PlayRequest play;
+      play.mode = o.mode.value_or(-1);
+      play.opponentRecord = o.opponentRecord;
+      options.match.play = play;
+    }
     options.match.events = true;
     options.match.botSkill = o.bot;
     options.match.touches = &backend_;

@@ -224,8 +224,8 @@ TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {
   EXPECT_EQ(net->ExternalAcceleration(), Vec3{});
 }
 
-TEST(MatchFlowTest, AnOpponentsKicksWaitForItsBallOneAtATime) {
-  MatchGame m({.mode = -1});
+TEST(MatchFlowTest, ALiveOpponentsKicksWaitForItsBallOneAtATime) {
+  MatchGame m({.mode = 1});
   ASSERT_TRUE(m.PlayStarted());
   Game& game = m.GetGame();
   Node& camera = game.GetNode();
@@ -282,16 +282,15 @@ TEST(MatchFlowTest, FourGoodKicksInARowLightTheFireAndThenScoreTwo) {
   EXPECT_EQ(m.App().GetSaver().GetInt("kicks"), m.EventsOf("match")[0]["kicks"].get<int>());
 }
 
-TEST(MatchFlowTest, ThePartsNotBuiltYetAreSeamsThatLogOnce) {
+TEST(MatchFlowTest, TheMechanismsNotBuiltYetAreSeamsThatLogOnce) {
   MatchGame m;
   m.GetEngine().GetLog().SetCapture(true);
   ASSERT_TRUE(m.PlayStarted());
   MatchSeams& seams = m.App().GetMatch()->Seams();
-  EXPECT_TRUE(seams.WasCalled("ManageBoosts"));
   EXPECT_TRUE(seams.WasCalled("Achievement"));
-  seams.ManageBoosts();
+  seams.Achievement("playAMatch", 100);
   int lines = 0;
-  for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "ManageBoosts: not built yet";
+  for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "Achievement: not built yet";
   EXPECT_EQ(lines, 1);
 }
 
