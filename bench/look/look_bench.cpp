@@ -27,7 +27,9 @@ void BM_MatchFrame(benchmark::State& state) {
   GameAppOptions appOptions;
   appOptions.seed = 7;
   appOptions.assetsDirectory = KICKVALE_ASSETS_DIR;
-  appOptions.match.play = PlayRequest{.mode = -1};
+  PlayRequest request;
+  request.mode = -1;
+  appOptions.match.play = request;
   appOptions.match.botSkill = 0.9f;
   appOptions.match.touches = &backend;
   GameApp app(backend, backend, appOptions);

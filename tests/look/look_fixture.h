@@ -26,7 +26,11 @@ inline GameAppOptions SeasonMatch(TouchScript* touches, std::optional<float> bot
   GameAppOptions options;
   options.seed = 7;
   options.assetsDirectory = KICKVALE_ASSETS_DIR;
-  if (play) options.match.play = PlayRequest{.mode = -1};
+  if (play) {
+    PlayRequest request;
+    request.mode = -1;
+    options.match.play = request;
+  }
   options.match.botSkill = bot;
   options.match.touches = touches;
   return options;
