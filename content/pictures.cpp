@@ -202,55 +202,6 @@ ImageRef Banner(bool gold) {
   return a.image;
 }
 
-// The boosts: no wind, a power kick, the fire lit again.
-ImageRef Boost(int kind) {
-  constexpr float w = 66, h = 66;
-  Art a(w, h);
-  PaintShape disc = PaintShape::Circle(a.V(33, 33), a.L(29));
-  a.painter.Glow(disc, a.L(3), {0, 0, 0, 0.35f});
-  a.painter.Fill(disc, Paint::Linear(a.V(0, 4), {0.62f, 0.38f, 0.95f, 1}, a.V(0, 62), {0.3f, 0.12f, 0.55f, 1}));
-  a.painter.Fill(PaintShape::Ellipse(a.V(33, 20), a.V(20, 11)), Paint::Solid({1, 1, 1, 0.16f}));
-  a.painter.Outline(disc, a.L(2), Paint::Solid({1, 1, 1, 0.8f}));
-  Paint ink = Paint::Solid(kWhite);
-  switch (kind) {
-    case 0: {
-      PaintShape gusts = PaintShape::Strokes({{a.V(16, 26), a.V(38, 26), a.V(43, 22), a.V(40, 17)},
-                                    {a.V(16, 34), a.V(44, 34), a.V(48, 39), a.V(44, 44)},
-                                    {a.V(19, 42), a.V(32, 42)}},
-                                   a.L(3.2f));
-      a.painter.Fill(gusts, ink);
-      a.painter.Fill(PaintShape::Strokes({{a.V(17, 49), a.V(49, 17)}}, a.L(4)), Paint::Solid({1, 0.3f, 0.3f, 1}));
-      break;
-    }
-    case 1:
-      a.painter.Fill(PaintShape::Polygon({a.V(37, 11), a.V(20, 36), a.V(31, 36), a.V(27, 55), a.V(46, 28),
-                                     a.V(35, 28)}),
-                     Paint::Solid({1, 0.9f, 0.3f, 1}));
-      break;
-    default: {
-      PaintShape flame = PaintShape::Polygon({a.V(33, 10), a.V(43, 26), a.V(46, 40), a.V(40, 52), a.V(26, 52),
-                                    a.V(20, 40), a.V(24, 30), a.V(29, 36)});
-      a.painter.Fill(flame, Paint::Linear(a.V(0, 10), {1, 0.85f, 0.3f, 1}, a.V(0, 52), {1, 0.35f, 0.08f, 1}));
-      break;
-    }
-  }
-  return a.image;
-}
-
-ImageRef BoostUsed() {
-  Art a(66, 66);
-  a.painter.Fill(PaintShape::Circle(a.V(33, 33), a.L(29)), Paint::Solid({0.05f, 0.05f, 0.08f, 0.65f}));
-  return a.image;
-}
-
-ImageRef BoostCross() {
-  Art a(66, 66);
-  PaintShape cross = PaintShape::Strokes({{a.V(18, 18), a.V(48, 48)}, {a.V(48, 18), a.V(18, 48)}}, a.L(7));
-  a.painter.Glow(cross, a.L(2), {0, 0, 0, 0.5f});
-  a.painter.Fill(cross, Paint::Solid({0.95f, 0.15f, 0.15f, 1}));
-  return a.image;
-}
-
 // The versus screen: the two sides' colours meeting on a bright diagonal.
 ImageRef VersusBackdrop() {
   // Smooth: painted small and stretched over the screen.
@@ -304,11 +255,6 @@ const Entry kPictures[] = {
     {"Hud/Countdown3", [] { return Countdown('3'); }},
     {"Hud/Banner", [] { return Banner(false); }},
     {"Hud/BannerGold", [] { return Banner(true); }},
-    {"Hud/Boost0", [] { return Boost(0); }},
-    {"Hud/Boost1", [] { return Boost(1); }},
-    {"Hud/Boost2", [] { return Boost(2); }},
-    {"Hud/BoostUsed", BoostUsed},
-    {"Hud/BoostCross", BoostCross},
     {"Hud/VersusBackdrop", VersusBackdrop},
     {"Hud/Versus", VersusEmblem},
     {"Hud/Card", Card},
