@@ -101,11 +101,11 @@ void SetUpRainDrops(ParticleSystem& p, float area, float height) {
   // They fall on the drift, so the wind can steer their own velocity.
   p.drift = {0, -14, 0};
   p.lifetime = {height / 14 * 0.92f, height / 14};
-  p.size = {0.012f, 0.018f};
+  p.size = {0.016f, 0.024f};
   p.alignment = ParticleAlignment::Velocity;
-  p.stretch = 0.035f;
+  p.stretch = 0.045f;
   p.nearFade = 1.5f;
-  p.startColor = {0.7f, 0.76f, 0.88f, 0.42f};
+  p.startColor = {0.75f, 0.8f, 0.92f, 0.6f};
   p.maxParticles = 2000;
   p.material = Glowing(16);
 }
