@@ -17,13 +17,7 @@ namespace kv {
 namespace {
 
 void BM_MatchFrame(benchmark::State& state) {
-  DesktopOptions options;
-  options.width = static_cast<int>(state.range(0));
-  options.height = static_cast<int>(state.range(1));
-  options.fixedFrameTime = 1.0f / 60.0f;
-  options.vsync = false;
-  options.offscreenWhenNoDisplay = true;
-  DesktopBackend backend(options);
+  DesktopBackend backend(PictureOptions(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   GameAppOptions appOptions;
   appOptions.seed = 7;
   appOptions.assetsDirectory = KICKVALE_ASSETS_DIR;

@@ -15,13 +15,7 @@ namespace kv {
 namespace {
 
 void BM_StartSceneFrame(benchmark::State& state) {
-  DesktopOptions options;
-  options.width = static_cast<int>(state.range(0));
-  options.height = static_cast<int>(state.range(1));
-  options.fixedFrameTime = 1.0f / 60.0f;
-  options.vsync = false;
-  options.offscreenWhenNoDisplay = true;
-  DesktopBackend backend(options);
+  DesktopBackend backend(PictureOptions(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   Engine engine;
   BuildStartScene(engine);
   // A second in, the fountain is full.

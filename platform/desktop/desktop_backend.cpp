@@ -55,6 +55,16 @@ bool HasDisplay() {
 
 float DefaultDpi(int height) { return static_cast<float>(std::max(height, 1)) / kPhoneShortSideInches; }
 
+DesktopOptions PictureOptions(int width, int height) {
+  DesktopOptions o;
+  o.width = width;
+  o.height = height;
+  o.fixedFrameTime = 1.0f / 60.0f;
+  o.vsync = false;
+  o.offscreenWhenNoDisplay = true;
+  return o;
+}
+
 DesktopBackend::DesktopBackend(DesktopOptions options)
     : options_(std::move(options)), input_(std::make_unique<SdlInput>()), opener_(options_.opener) {
   if (options_.width < 1 || options_.height < 1 || options_.width > kMaxWindowSide ||

@@ -58,6 +58,10 @@ struct DesktopOptions {
 // thumb makes on a phone, made with the mouse.
 float DefaultDpi(int height);
 
+// How pictures, picture tests and benchmarks draw: a window of this size,
+// offscreen when there is no display, every frame 1/60 s, no vsync.
+DesktopOptions PictureOptions(int width, int height);
+
 class DesktopBackend final : public Backend, public Device, public TouchScript {
  public:
   // Throws std::runtime_error with a message for the user when no window

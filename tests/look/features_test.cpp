@@ -98,7 +98,7 @@ TEST(ParticleFeaturesTest, DriftMovesWithoutTouchingVelocityAndSizeFollowsLife) 
 // Small offscreen pictures: a camera at the origin looking along +z.
 class FeaturePicture : public ::testing::Test {
  protected:
-  FeaturePicture() : backend_(Offscreen(120, 80)) {
+  FeaturePicture() : backend_(PictureOptions(120, 80)) {
     Node& camera = engine_.GetScene().CreateNode("Camera");
     camera_ = &camera.Add<Camera>();
     camera_->background = {0, 0, 0, 1};

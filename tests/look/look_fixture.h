@@ -36,16 +36,6 @@ inline GameAppOptions SeasonMatch(TouchScript* touches, std::optional<float> bot
   return options;
 }
 
-inline DesktopOptions Offscreen(int width, int height) {
-  DesktopOptions o;
-  o.width = width;
-  o.height = height;
-  o.fixedFrameTime = 1.0f / 60.0f;
-  o.vsync = false;
-  o.offscreenWhenNoDisplay = true;
-  return o;
-}
-
 // What every game of these tests can answer.
 class LookGame {
  public:
@@ -66,7 +56,7 @@ class LookGame {
 
 class WindowedMatch : public LookGame {
  public:
-  WindowedMatch(int width, int height) : backend_(Offscreen(width, height)) {
+  WindowedMatch(int width, int height) : backend_(PictureOptions(width, height)) {
     app_ = std::make_unique<GameApp>(backend_, backend_, SeasonMatch(&backend_));
     app_->GetEngine().GetLog().SetQuiet(true);
   }

@@ -82,15 +82,7 @@ TEST(TouchTrackerTest, AQuickTapIsNotLostAndStrayEventsMakeNoTouch) {
 class DesktopInputTest : public ::testing::Test {
  protected:
   DesktopInputTest() : backend_(Options()) {}
-  static DesktopOptions Options() {
-    DesktopOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.offscreenWhenNoDisplay = true;
-    o.vsync = false;
-    o.fixedFrameTime = 1.0f / 60.0f;
-    return o;
-  }
+  static DesktopOptions Options() { return PictureOptions(320, 180); }
 
   void Push(SDL_Event e) {
     e.common.timestamp = SDL_GetTicks();

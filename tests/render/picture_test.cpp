@@ -37,15 +37,7 @@ class PictureTest : public ::testing::Test {
     });
   }
 
-  static DesktopOptions Options() {
-    DesktopOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.fixedFrameTime = 1.0f / 60.0f;
-    o.vsync = false;
-    o.offscreenWhenNoDisplay = true;
-    return o;
-  }
+  static DesktopOptions Options() { return PictureOptions(kWidth, kHeight); }
 
   kv::Scene& Scene() { return engine_.GetScene(); }
 
