@@ -14,9 +14,10 @@
 //
 // Buttons, badges and spots are pinned in one frame (BoostsMenu covers
 // BoostsHud exactly), so a badge moves by their anchored positions. The
-// badges and the cross are drawn here, in code. The particle systems
-// BoostParticles0You, BoostParticles1You (on "Ball") and BoostParticles0Opp,
-// BoostParticles1Opp (on "BallOpp") burst where the boosted ball stands.
+// badges and the cross are painted here with the painter, once per
+// process. The particle systems BoostParticles0You, BoostParticles1You (on
+// "Ball") and BoostParticles0Opp, BoostParticles1Opp (on "BallOpp") burst
+// where the boosted ball stands.
 #pragma once
 
 namespace kv {
