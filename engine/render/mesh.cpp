@@ -167,12 +167,23 @@ MeshRef MakeQuad(float width, float height, int cellsX, int cellsY) {
   return mesh;
 }
 
-void AppendMesh(Mesh& into, const Mesh& part, const Mat4& transform, Color color) {
-  // Every part keeps all four arrays filled, so parts of any kind mix.
+namespace {
+
+// Fills the arrays a mesh built from parts left empty up to its vertex
+// count (every part keeps all four filled, so parts of any kind mix) and
+// returns that count: the next part's first index.
+std::uint32_t PartBase(Mesh& into) {
   auto base = static_cast<std::uint32_t>(into.positions.size());
   if (into.normals.size() < base) into.normals.resize(base, Vec3::Up());
   if (into.uvs.size() < base) into.uvs.resize(base);
   if (into.colors.size() < base) into.colors.resize(base, Color{});
+  return base;
+}
+
+}  // namespace
+
+void AppendMesh(Mesh& into, const Mesh& part, const Mat4& transform, Color color) {
+  const std::uint32_t base = PartBase(into);
   Mat4 normalMatrix = transform.Inverse().Transposed();
   for (std::size_t i = 0; i < part.positions.size(); ++i) {
     into.positions.push_back(transform.TransformPoint(part.positions[i]));
@@ -199,24 +210,15 @@ void AppendQuad(Mesh& into, Vec3 topLeft, Vec3 topRight, Vec3 bottomRight, Vec3 
 }
 
 void AppendSprite(Mesh& into, Vec3 centre, Vec2 size, Color color, Vec2 uvMin, Vec2 uvMax, float phase) {
-  Mesh sprite;
+  const std::uint32_t base = PartBase(into);
   Vec2 h = size * 0.5f;
-  sprite.positions = {centre, centre, centre, centre};
   // The shader reads the corner's offset from the centre (x right, y up)
   // and the flash phase from the normal.
-  sprite.normals = {{-h.x, h.y, phase}, {h.x, h.y, phase}, {h.x, -h.y, phase}, {-h.x, -h.y, phase}};
-  sprite.uvs = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-  sprite.colors = {color, color, color, color};
-  sprite.indices = {0, 1, 2, 0, 2, 3};
-  auto base = static_cast<std::uint32_t>(into.positions.size());
-  if (into.normals.size() < base) into.normals.resize(base, Vec3::Up());
-  if (into.uvs.size() < base) into.uvs.resize(base);
-  if (into.colors.size() < base) into.colors.resize(base, Color{});
-  into.positions.insert(into.positions.end(), sprite.positions.begin(), sprite.positions.end());
-  into.normals.insert(into.normals.end(), sprite.normals.begin(), sprite.normals.end());
-  into.uvs.insert(into.uvs.end(), sprite.uvs.begin(), sprite.uvs.end());
-  into.colors.insert(into.colors.end(), sprite.colors.begin(), sprite.colors.end());
-  for (std::uint32_t index : sprite.indices) into.indices.push_back(base + index);
+  into.positions.insert(into.positions.end(), 4, centre);
+  into.normals.insert(into.normals.end(), {{-h.x, h.y, phase}, {h.x, h.y, phase}, {h.x, -h.y, phase}, {-h.x, -h.y, phase}});
+  into.uvs.insert(into.uvs.end(), {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}});
+  into.colors.insert(into.colors.end(), 4, color);
+  for (std::uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) into.indices.push_back(base + index);
   into.Touch();
 }
 
