@@ -282,26 +282,6 @@ void Painter::Grain(float cell, float low, std::uint32_t seed) {
   image_.Touch();
 }
 
-void Painter::Clouds(float cell, Color low, Color high, float alphaLow, float alphaHigh, std::uint32_t seed) {
-  cell = std::max(cell, 1e-3f);
-  int period = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.width) / cell)));
-  float step = static_cast<float>(period) / static_cast<float>(image_.width);
-  for (int y = 0; y < image_.height; ++y) {
-    for (int x = 0; x < image_.width; ++x) {
-      Vec2 p{(static_cast<float>(x) + 0.5f) * step, (static_cast<float>(y) + 0.5f) * step};
-      float n = 0.55f * ValueNoise(p, seed, period) + 0.3f * ValueNoise(p * 2, seed + 1, period * 2) +
-                0.15f * ValueNoise(p * 4, seed + 2, period * 4);
-      std::uint8_t* px = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                                       static_cast<std::size_t>(x)) * 4];
-      px[0] = ToByte(Lerp(low.r, high.r, n));
-      px[1] = ToByte(Lerp(low.g, high.g, n));
-      px[2] = ToByte(Lerp(low.b, high.b, n));
-      px[3] = ToByte(Lerp(alphaLow, alphaHigh, n));
-    }
-  }
-  image_.Touch();
-}
-
 float HashUnit(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
   std::uint32_t h = Mix(a * 0x9e3779b9u ^ Mix(b * 0x85ebca6bu ^ Mix(seed + 0x632be5abu)));
   return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);

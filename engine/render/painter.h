@@ -87,18 +87,12 @@ class Painter {
   // glows); the inside is covered too.
   void Glow(const PaintShape& shape, float radius, Color color);
   // Multiplies every pixel's colour by value noise of that cell size (in
-  // pixels) between `low` and 1: grain for grass, leather, clouds.
+  // pixels) between `low` and 1: grain for grass and leather.
   void Grain(float cell, float low, std::uint32_t seed);
-  // Fills the whole picture with three octaves of tiling value noise n
-  // (0..1, the coarsest `cell` pixels): colour from `low` to `high` by n,
-  // opacity from `alphaLow` to `alphaHigh` (clouds).
-  void Clouds(float cell, Color low, Color high, float alphaLow, float alphaHigh, std::uint32_t seed);
-  // Lays `color` over the pixels inside the box at `coverage`.
-  void Blend(int x, int y, Color color, float coverage);
-
-  Image& Target() { return image_; }
 
  private:
+  // Lays `color` over the pixel at `coverage`.
+  void Blend(int x, int y, Color color, float coverage);
   // Lays the paint over the box, each pixel covered by `coverage` of its
   // signed distance to the shape's edge; beyond `reach` the coverage no
   // longer changes.
