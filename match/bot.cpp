@@ -11,7 +11,7 @@
 #include "match/game.h"
 #include "match/meter.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/result.h"
 #include "match/wind.h"
 #include "online/tuning.h"

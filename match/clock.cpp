@@ -10,9 +10,9 @@
 #include "match/game.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/seams.h"
-#include "ui/loc.h"
+#include "menus/loc.h"
 
 namespace kv {
 

@@ -14,15 +14,15 @@
 #include "match/boost_rules.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/seams.h"
 #include "online/tuning.h"
 #include "platform/device.h"
 #include "startup/settings.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
-#include "ui/player_name.h"
-#include "ui/text_helpers.h"
+#include "menus/loc.h"
+#include "menus/player_name.h"
+#include "menus/text_helpers.h"
 
 namespace kv {
 

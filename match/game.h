@@ -173,7 +173,7 @@ class Game : public Behaviour {
   // The dispatch group the last button name went to ("" for none).
   const std::string& LastDispatchedGroup() const { return lastDispatched_; }
 
-  // --- State (names as the game's Parts use them) ----------------------
+  // --- State (named as the rest of the game refers to it) --------------
   bool Kicked = false;
   bool KickedOpp = false;
   bool ResultIn = false;

@@ -11,13 +11,13 @@
 #include "match/game.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/seams.h"
 #include "match/wind.h"
 #include "startup/settings.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
-#include "ui/utf8.h"
+#include "menus/loc.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

@@ -7,7 +7,7 @@
 #include "match/ball_physics.h"
 #include "match/boost_scene.h"
 #include "match/bot.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/net.h"
 #include "match/play_entry.h"
 #include "match/scene_look.h"

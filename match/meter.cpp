@@ -6,7 +6,7 @@
 #include "engine/random.h"
 #include "match/game.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

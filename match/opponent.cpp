@@ -17,7 +17,7 @@
 #include "online/record.h"
 #include "online/replay.h"
 #include "storage/saver.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

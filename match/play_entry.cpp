@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

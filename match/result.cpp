@@ -11,7 +11,7 @@
 #include "match/game.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/seams.h"
 
 namespace kv {

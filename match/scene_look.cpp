@@ -26,7 +26,7 @@
 #include "engine/ui.h"
 #include "match/ball_physics.h"
 #include "match/game.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

@@ -15,11 +15,11 @@
 #include "match/match_events.h"
 #include "match/matchmaking.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "match/saver_ints.h"
 #include "match/seams.h"
 #include "storage/saver.h"
-#include "ui/utf8.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

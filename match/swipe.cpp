@@ -9,7 +9,7 @@
 #include "startup/settings.h"
 #include "match/game.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

@@ -14,7 +14,7 @@
 #include "match/game.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "online/tuning.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 #include "content/start_scene.h"
 #include "content/ui_file.h"
 #include "engine/backend.h"
-#include "ui/selectables.h"
+#include "menus/selectables.h"
 
 namespace kv {
 

@@ -19,8 +19,8 @@
 #include "platform/device.h"
 #include "startup/settings.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
-#include "ui/menus.h"
+#include "menus/loc.h"
+#include "menus/menus.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include "platform/device.h"
 #include "startup/scale.h"
 #include "storage/saver.h"
-#include "ui/language.h"
+#include "menus/language.h"
 
 namespace kv {
 

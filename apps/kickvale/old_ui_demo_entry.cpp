@@ -3,8 +3,8 @@
 #include "content/ui_file.h"
 #include "engine/engine.h"
 #include "startup/game_app.h"
-#include "ui/menus.h"
-#include "ui/old_ui.h"
+#include "menus/menus.h"
+#include "menus/old_ui.h"
 
 namespace kv {
 

@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "startup/game_app.h"
-#include "ui/loc.h"
-#include "ui/menus.h"
+#include "menus/loc.h"
+#include "menus/menus.h"
 
 namespace kv {
 

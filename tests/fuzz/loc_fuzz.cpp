@@ -13,9 +13,9 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "ui/loc.h"
-#include "ui/text_helpers.h"
-#include "ui/utf8.h"
+#include "menus/loc.h"
+#include "menus/text_helpers.h"
+#include "menus/utf8.h"
 
 namespace {
 

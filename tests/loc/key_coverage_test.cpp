@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "ui/language.h"
-#include "ui/loc.h"
-#include "ui/utf8.h"
+#include "menus/language.h"
+#include "menus/loc.h"
+#include "menus/utf8.h"
 
 namespace kv {
 namespace {

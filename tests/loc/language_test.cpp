@@ -6,7 +6,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
-#include "ui/language.h"
+#include "menus/language.h"
 
 namespace kv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "ui/loc.h"
+#include "menus/loc.h"
 
 namespace kv {
 namespace {

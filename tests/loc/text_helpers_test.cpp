@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ui/text_helpers.h"
-#include "ui/utf8.h"
+#include "menus/text_helpers.h"
+#include "menus/utf8.h"
 
 namespace kv {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv::look_test {
 

@@ -12,8 +12,8 @@
 #include "online/tuning.h"
 #include "platform/headless/headless_backend.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
-#include "ui/player_name.h"
+#include "menus/loc.h"
+#include "menus/player_name.h"
 
 namespace kv {
 namespace {

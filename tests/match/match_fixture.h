@@ -16,7 +16,7 @@
 #include "match/game.h"
 #include "match/match_scene.h"
 #include "match/menu_state.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
 

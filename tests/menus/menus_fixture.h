@@ -16,9 +16,9 @@
 #include "platform/headless/headless_backend.h"
 #include "startup/settings.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
+#include "menus/loc.h"
 #include "support/game_stand_in.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv::test {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/selectables.h"
-#include "ui/setters.h"
+#include "menus/selectables.h"
+#include "menus/setters.h"
 
 namespace kv::test {
 namespace {

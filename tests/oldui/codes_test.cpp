@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/scale.h"
-#include "ui/old_ui.h"
+#include "menus/old_ui.h"
 
 namespace kv {
 namespace {

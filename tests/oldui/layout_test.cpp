@@ -5,7 +5,7 @@
 
 #include "tests/oldui/old_ui_fixture.h"
 #include "engine/resources.h"
-#include "ui/old_ui_space.h"
+#include "menus/old_ui_space.h"
 
 namespace kv::test {
 namespace {

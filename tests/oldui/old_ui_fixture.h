@@ -15,10 +15,10 @@
 #include "platform/headless/headless_backend.h"
 #include "startup/settings.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
+#include "menus/loc.h"
 #include "support/game_stand_in.h"
-#include "ui/menus.h"
-#include "ui/old_ui.h"
+#include "menus/menus.h"
+#include "menus/old_ui.h"
 
 namespace kv::test {
 

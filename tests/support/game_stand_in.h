@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv::testing {
 

@@ -1,4 +1,4 @@
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 #include <string>
 #include <utility>
@@ -11,9 +11,9 @@
 #include "platform/device.h"
 #include "startup/settings.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
-#include "ui/old_ui.h"
-#include "ui/text_helpers.h"
+#include "menus/loc.h"
+#include "menus/old_ui.h"
+#include "menus/text_helpers.h"
 
 namespace kv {
 

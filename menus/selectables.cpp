@@ -1,4 +1,4 @@
-#include "ui/selectables.h"
+#include "menus/selectables.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
-#include "ui/text_helpers.h"
+#include "menus/text_helpers.h"
 
 #include <vector>
 
 #include "engine/text.h"
-#include "ui/utf8.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

@@ -13,9 +13,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "ui/loc.h"
-#include "ui/menus.h"
-#include "ui/utf8.h"
+#include "menus/loc.h"
+#include "menus/menus.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

@@ -15,10 +15,10 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "startup/settings.h"
-#include "ui/loc.h"
-#include "ui/menus.h"
-#include "ui/old_ui.h"
-#include "ui/old_ui_space.h"
+#include "menus/loc.h"
+#include "menus/menus.h"
+#include "menus/old_ui.h"
+#include "menus/old_ui_space.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "storage/saver.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

@@ -1,8 +1,8 @@
-#include "ui/loc.h"
+#include "menus/loc.h"
 
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "ui/utf8.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

@@ -10,9 +10,9 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "startup/settings.h"
-#include "ui/menus.h"
-#include "ui/old_ui.h"
-#include "ui/old_ui_space.h"
+#include "menus/menus.h"
+#include "menus/old_ui.h"
+#include "menus/old_ui_space.h"
 
 namespace kv {
 

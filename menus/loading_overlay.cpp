@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "engine/ui.h"
-#include "ui/menus.h"
-#include "ui/utf8.h"
+#include "menus/menus.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

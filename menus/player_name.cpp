@@ -1,9 +1,9 @@
-#include "ui/player_name.h"
+#include "menus/player_name.h"
 
 #include "engine/random.h"
 #include "engine/text.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
+#include "menus/loc.h"
 
 namespace kv {
 

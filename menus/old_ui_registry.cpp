@@ -5,9 +5,9 @@
 
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "ui/menus.h"
-#include "ui/old_ui.h"
-#include "ui/old_ui_space.h"
+#include "menus/menus.h"
+#include "menus/old_ui.h"
+#include "menus/old_ui_space.h"
 
 namespace kv {
 

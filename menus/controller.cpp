@@ -2,7 +2,7 @@
 // buttons as buttons. The host's input settings name the axes and buttons
 // (engine/input.h, `controller`).
 #include "engine/engine.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

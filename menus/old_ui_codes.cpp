@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/text.h"
-#include "ui/old_ui.h"
+#include "menus/old_ui.h"
 
 namespace kv {
 

@@ -5,9 +5,9 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "storage/saver.h"
-#include "ui/loc.h"
-#include "ui/menus.h"
-#include "ui/old_ui.h"
+#include "menus/loc.h"
+#include "menus/menus.h"
+#include "menus/old_ui.h"
 
 namespace kv {
 

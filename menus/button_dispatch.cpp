@@ -5,7 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/ui.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "ui/utf8.h"
+#include "menus/utf8.h"
 
 #include "engine/ui/unicode.h"
 

@@ -1,8 +1,8 @@
-#include "ui/language.h"
+#include "menus/language.h"
 
 #include <algorithm>
 
-#include "ui/utf8.h"
+#include "menus/utf8.h"
 
 namespace kv {
 

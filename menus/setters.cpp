@@ -1,4 +1,4 @@
-#include "ui/setters.h"
+#include "menus/setters.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 // menus take before the game reads them.
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "ui/menus.h"
+#include "menus/menus.h"
 
 namespace kv {
 
