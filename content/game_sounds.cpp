@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_sounds.h"
 #include "engine/audio.h"
 #include "engine/audio/synth.h"
 

@@ -2,8 +2,8 @@
 // plays them through.
 //
 //   AudioClip     a sound in memory: mono float samples at kAudioSampleRate
-//   AudioLibrary  clips by name; the game's sounds are synthesised into it
-//                 (engine/audio/game_sounds.cpp), so no sound file is shipped
+//   AudioLibrary  clips by name; the game synthesises its sounds into it
+//                 (content/game_sounds.h), so no sound file is shipped
 //   AudioMixer    the voices and the master volume; fills a device's buffers
 //   SoundSource   a component: a clip, a volume, loop, Play, Stop, IsPlaying
 //                 and PlayOneShot; a node may carry several
@@ -77,11 +77,6 @@ class AudioLibrary {
   };
   std::map<std::string, Entry, std::less<>> entries_;
 };
-
-// Defines the game's sounds in `library` (engine/audio/game_sounds.cpp).
-// Each is synthesised from its own fixed seed, never from the engine's
-// random streams, so making sounds (and in what order) changes no match.
-void DefineGameSounds(AudioLibrary& library);
 
 // One of `clips`, chosen uniformly with one draw from `stream` (a draw is
 // made even when there is one clip, so the game's draws do not depend on how

@@ -27,7 +27,6 @@ Engine::Engine(EngineOptions options)
   }
   preferences_ = std::make_unique<Preferences>(PreferencesFile(options_.dataDirectory), log_);
   ui_ = std::make_unique<ui::UiSystem>(*this);
-  DefineGameSounds(audioLibrary_);
   scene_ = std::make_unique<Scene>(*this);
   // First of the before-render hooks: later ones may draw over the UI.
   AddBeforeRender([this] { ui_->Draw(uiDraw_); });

@@ -12,11 +12,10 @@
 #include "match/meter.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
-#include "match/result.h"
-#include "match/wind.h"
-#include "online/tuning.h"
+#include "sim/wind.h"
+#include "sim/tuning.h"
 #include "platform/touch_script.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 
 namespace kv {
 
@@ -24,8 +23,6 @@ namespace {
 
 constexpr float kReferenceDpi = 163;
 constexpr float kSwipePoints = 100;
-// The longest flight the prediction follows: the judging gives up at 3 s.
-constexpr int kMaxSteps = 160;
 // When the bot takes a boost: the power boost from this far out, the
 // no-wind boost in a wind this strong (of 120), anything open in the last
 // seconds of play.
@@ -40,18 +37,12 @@ Bot::Bot(Game& game, TouchScript& touches, float skill, int finger)
 
 Bot::~Bot() = default;
 
-PhysicsWorld& Bot::World() const {
-  if (world_) return *world_;
-  Engine& engine = GetEngine();
-  world_ = std::make_unique<PhysicsWorld>(engine.GetPhysics().Settings());
-  // The goal and the field as the scene has them.
-  Scene& scene = engine.GetScene();
-  std::function<void(Node&)> copySolids = [&](Node& n) {
-    if (n.Tag() == "Post" || n.Name() == "Field") world_->CreateBody(DescribeBody(n));
-    for (std::size_t i = 0; i < n.ChildCount(); ++i) copySolids(n.Child(i));
-  };
-  for (std::size_t i = 0; i < scene.RootCount(); ++i) copySolids(scene.Root(i));
-  return *world_;
+FlightPredictor& Bot::Predictor() const {
+  if (!predictor_) {
+    Engine& engine = GetEngine();
+    predictor_ = std::make_unique<FlightPredictor>(engine.GetPhysics().Settings(), engine.GetClock().FixedDeltaTime());
+  }
+  return *predictor_;
 }
 
 bool Bot::InPlay() const {
@@ -219,21 +210,7 @@ Vec2 Bot::PredictCrossing(float forward, float sideways, float windScale) const 
 }
 
 Vec2 Bot::PredictCrossing(const BodyDesc& ball, KickVector kick, const Air& air) const {
-  PhysicsWorld& world = World();
-  BodyDesc desc = ball;
-  if (desc.rigidBody) desc.rigidBody->useGravity = true;
-  BodyId body = world.CreateBody(desc);
-  LaunchState launch = LaunchOf(kick);
-  world.SetVelocity(body, launch.velocity);
-  world.SetAngularVelocity(body, launch.spin);
-  float dt = GetEngine().GetClock().FixedDeltaTime();
-  Vec3 p = world.Position(body);
-  for (int i = 0; i < kMaxSteps && p.z <= GoalRule::kJudgeZ; ++i) {
-    world.SetConstantForce(body, WindForce(p.y, air.windVector, air.resistance, air.tune));
-    world.Step(dt);
-    p = world.Position(body);
-  }
-  world.DestroyBody(body);
+  Vec3 p = Predictor().Predict(ball, kick, air).crossing;
   return {p.x, p.y};
 }
 

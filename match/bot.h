@@ -4,9 +4,9 @@
 // For each kick it waits a moment after the ball is back on its tee, puts
 // a finger down, holds while the power meter fills, and flicks upwards
 // with a sideways offset just as the meter peaks. It chooses the offset by
-// predicting flights in a physics world of its own, built with the scene's
-// settings and the ball's and the goal's bodies copied from the scene, under
-// the wind it sees: it leans into the wind as far as the prediction says.
+// predicting flights (sim/flight.h: a world of its own with the match's
+// settings and solids, the ball's body copied from the scene) under the
+// wind it sees: it leans into the wind as far as the prediction says.
 //
 // With boosts on, it also uses a boost in every match where one is open to
 // it: it taps the boost's button, between kicks, as a person would (never
@@ -27,7 +27,8 @@
 #include "engine/behaviour.h"
 #include "engine/math.h"
 #include "engine/physics.h"
-#include "match/launch.h"
+#include "sim/flight.h"
+#include "sim/launch.h"
 
 namespace kv {
 
@@ -52,13 +53,9 @@ class Bot : public Behaviour {
   Vec2 PredictCrossing(float forward, float sideways, float windScale = 1) const;
 
   // The flight itself: `ball` (as DescribeBody gives it) launched with
-  // `kick` under a steady wind, in a world of its own with the scene's
-  // settings and the goal's solids; where it first is beyond the goal line.
-  struct Air {
-    Vec2 windVector;
-    float resistance = 1;
-    float tune = 0;
-  };
+  // `kick` through `air` (FlightPredictor); where it first is beyond the
+  // goal line.
+  using Air = FlightAir;
   Vec2 PredictCrossing(const BodyDesc& ball, KickVector kick, const Air& air) const;
 
   int KicksStarted() const { return kicksStarted_; }
@@ -108,10 +105,10 @@ class Bot : public Behaviour {
   int kicksStarted_ = 0;
   bool usesBoosts_ = false;
   int boostTaps_ = 0;
-  // The bot's own world: the scene's settings and the goal's solids, made
-  // at the first prediction; each predicted ball comes and goes in it.
-  PhysicsWorld& World() const;
-  mutable std::unique_ptr<PhysicsWorld> world_;
+  // The bot's own predictor, made at the first prediction with the
+  // scene's physics settings and step.
+  FlightPredictor& Predictor() const;
+  mutable std::unique_ptr<FlightPredictor> predictor_;
 };
 
 }  // namespace kv

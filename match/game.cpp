@@ -16,9 +16,10 @@
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "match/seams.h"
-#include "online/tuning.h"
+#include "sim/tuning.h"
+#include "sim/wind.h"
 #include "platform/device.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/player_name.h"
@@ -44,7 +45,7 @@ void Game::OnAwake() {
   On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
   OnAwakeBoosts();
   // The tuning layer asks each mechanism for its numbers (InitializeTune).
-  links_.tunes.TuneAdd("TuneWind", 0.7f);
+  links_.tunes.TuneAdd("TuneWind", kTuneWindDefault);
 }
 
 // When the game scene starts (the match side; the menus have registered
@@ -106,7 +107,8 @@ void Game::StartFirstLoad() {
 
 void Game::PlayNext() {
   if (play_->opponentRecord) {
-    if (!StartMatch(*play_->opponentRecord)) GetEngine().Quit();
+    // Matchmaking (online/matchmaking.h) starts it, or ends the program.
+    GetNode().Send("StartRecordedMatch", *play_->opponentRecord);
   } else {
     LoadGame(play_->mode);
   }

@@ -47,7 +47,7 @@
 #include "engine/image.h"
 #include "engine/math.h"
 #include "engine/node.h"
-#include "match/launch.h"
+#include "sim/launch.h"
 #include "match/meter.h"
 #include "match/play_request.h"
 
@@ -138,9 +138,6 @@ class Game : public Behaviour {
   void MatchPrefixOpponent(const std::vector<std::string>& fields);
   // Builds the own record header from the saved state.
   void MatchPrefixGenerate();
-  // Starts the match a retrieve response (or a live opponent's sync data)
-  // describes; false, changing nothing, when it cannot be read.
-  bool StartMatch(std::string_view message);
   // Writes the own record of the match in the retrieve-response shape.
   void WriteOwnRecord(const std::filesystem::path& path);
   // The search counter on the loading overlay, started afresh.

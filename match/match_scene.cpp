@@ -1,10 +1,14 @@
 #include "match/match_scene.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
-#include "match/ball_physics.h"
+#include "sim/ball_physics.h"
 #include "match/boost_scene.h"
 #include "match/bot.h"
 #include "menus/menus.h"
@@ -17,6 +21,38 @@ namespace kv {
 namespace {
 
 // --- The field ----------------------------------------------------------
+
+// A collider on `node` of the shape a solid part describes.
+void AddCollider(Node& node, const Shape& s) {
+  Collider* c = nullptr;
+  switch (s.type) {
+    case Shape::Type::Sphere: c = &node.Add<SphereCollider>(s.radius); break;
+    case Shape::Type::Capsule: c = &node.Add<CapsuleCollider>(s.radius, s.height, s.direction); break;
+    case Shape::Type::Box: c = &node.Add<BoxCollider>(s.size); break;
+    case Shape::Type::Plane: c = &node.Add<PlaneCollider>(); break;
+  }
+  if (s.center != Vec3{}) c->SetCenter(s.center);
+  c->SetBounciness(s.bounciness);
+  if (s.friction != Shape{}.friction) c->SetFriction(s.friction);
+  if (s.isTrigger) c->SetTrigger(true);
+}
+
+// The field and the goal's posts as sim/ball_physics.h describes them.
+void AddSolids(Scene& scene) {
+  std::map<std::string_view, Node*> parents;
+  for (const SolidPart& part : FieldAndGoal()) {
+    Node* parent = nullptr;
+    if (!part.parent.empty()) {
+      Node*& made = parents[part.parent];
+      if (!made) made = &scene.CreateNode(std::string(part.parent));
+      parent = made;
+    }
+    Node& node = scene.CreateNode(std::string(part.name), parent);
+    node.SetPosition(part.body.position);
+    if (!part.tag.empty()) node.SetTag(std::string(part.tag));
+    for (const Shape& s : part.body.shapes) AddCollider(node, s);
+  }
+}
 
 Node& AddBall(Scene& scene, const char* name, Vec3 at, Saver& saver, Device& device) {
   Node& ball = scene.CreateNode(name);
@@ -44,8 +80,8 @@ void BuildField(Scene& scene, Game& game, Saver& saver, Device& device) {
   scene.CreateNode("YourFire").SetActive(false);
   scene.CreateNode("OppFire").SetActive(false);
 
-  ApplySceneGravity(scene);
-  AddGoalColliders(scene, nullptr);
+  scene.GetEngine().GetPhysics().SetGravity(P::kGravity);
+  AddSolids(scene);
   scene.CreateNode("FlagL").SetPosition({-P::kUprightX - 4, 3, P::kGoalZ});
   scene.CreateNode("FlagR").SetPosition({P::kUprightX + 4, 3, P::kGoalZ});
   scene.CreateNode("RainPart").SetActive(false);

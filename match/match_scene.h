@@ -14,7 +14,7 @@
 #include "match/menu_state.h"
 #include "match/play_request.h"
 #include "match/seams.h"
-#include "online/tuning.h"
+#include "sim/tuning.h"
 
 namespace kv {
 

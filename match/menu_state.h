@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "online/record.h"
+#include "sim/match_response.h"
+#include "sim/record.h"
 
 namespace kv {
 
@@ -18,7 +19,7 @@ struct MenuState {
   int NextMode = 0;
   // The match seed, non-zero in [-1000, 1000).
   int RandomSeed = 1;
-  static constexpr int kRandomLimit = 1000;
+  static constexpr int kRandomLimit = kSeedLimit;
   bool RetainingRandomSeed = false;
   bool IsSim = false;
   bool IsSinglePlayer = true;

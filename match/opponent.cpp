@@ -10,12 +10,12 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "match/game.h"
-#include "match/matchmaking.h"
+#include "sim/match_response.h"
 #include "match/menu_state.h"
 #include "match/saver_ints.h"
 #include "match/seams.h"
-#include "online/record.h"
-#include "online/replay.h"
+#include "sim/record.h"
+#include "match/replay.h"
 #include "storage/saver.h"
 #include "menus/menus.h"
 
@@ -98,25 +98,6 @@ void Game::MatchPrefixGenerate() {
   inputs.popularity = saver.GetInt("Popularity");
   inputs.level = ExperienceLevels(ints, NodeRef()).Level();
   State().Record.SetPrefix(kv::MatchPrefixGenerate(inputs));
-}
-
-bool Game::StartMatch(std::string_view message) {
-  std::string error;
-  std::optional<RetrieveResponse> response = ParseRetrieveResponse(message, &error);
-  if (!response) {
-    GetLog().Warning("Ignored a match that cannot be read: " + error);
-    return false;
-  }
-  MenuState& state = State();
-  MatchStart start = ApplyRetrieveResponse(*response, state);
-  if (start.retainSeed) {
-    links_.menus.Stop("RetainRandomSeed");
-    links_.menus.Start("RetainRandomSeed", RetainRandomSeed(state));
-  }
-  GetNode().Send("MatchPrefixOpponent", start.header);
-  GetNode().Send("BeginGame", start.mode);
-  state.FoundOpponent = true;
-  return true;
 }
 
 void Game::WriteOwnRecord(const std::filesystem::path& path) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/math.h"
-#include "match/launch.h"
+#include "sim/launch.h"
 
 namespace kv {
 

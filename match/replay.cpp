@@ -1,4 +1,4 @@
-#include "online/replay.h"
+#include "match/replay.h"
 
 #include "engine/log.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/sequence.h"
-#include "online/record.h"
+#include "sim/record.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 // Judging a kick and scoring it: the rule, the result sequences of both
 // balls, the points, the streak fire and the fireworks.
-#include "match/result.h"
+#include "sim/result.h"
 
 #include <cmath>
 #include <optional>
@@ -13,22 +13,6 @@
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "match/seams.h"
-
-namespace kv {
-
-Verdict JudgeFrame(float timer, Vec3 start, Vec3 p) {
-  bool young = timer < GoalRule::kMaxFlight;
-  bool notLying = Distance(start, p) < 3 || p.y > -0.4f;
-  bool notLow = timer < 1 || p.y > 0.5f;
-  if (!(young && notLying && notLow)) return Verdict::Missed;
-  if (p.z > GoalRule::kJudgeZ) {
-    bool good = std::abs(p.x) < GoalRule::kUprightX && p.y > GoalRule::kCrossbarY;
-    return good ? Verdict::Good : Verdict::Missed;
-  }
-  return Verdict::Flying;
-}
-
-}  // namespace kv
 
 // --- The Game's judging and scoring ----------------------------------------
 

@@ -24,7 +24,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "match/ball_physics.h"
+#include "sim/ball_physics.h"
 #include "match/game.h"
 #include "menus/menus.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui.h"
 #include "match/game.h"
 #include "match/match_events.h"
-#include "match/matchmaking.h"
+#include "match/match_seed.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "match/saver_ints.h"

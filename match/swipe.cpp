@@ -6,7 +6,7 @@
 // its sideways offset from there steers the kick. The upward speed does
 // not matter: the kick takes its power from the meter.
 #include "engine/engine.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "match/game.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"

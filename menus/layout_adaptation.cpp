@@ -14,7 +14,7 @@
 #include "engine/resources.h"
 #include "engine/text.h"
 #include "engine/ui.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
 #include "menus/old_ui.h"

@@ -9,7 +9,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "platform/device.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/old_ui.h"

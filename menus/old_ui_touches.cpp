@@ -9,7 +9,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "menus/menus.h"
 #include "menus/old_ui.h"
 #include "menus/old_ui_space.h"

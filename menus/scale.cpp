@@ -1,4 +1,4 @@
-#include "startup/scale.h"
+#include "menus/scale.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "startup/settings.h"
+#include "menus/settings.h"
 
 #include "platform/device.h"
-#include "startup/scale.h"
+#include "menus/scale.h"
 #include "storage/saver.h"
 #include "menus/language.h"
 

@@ -1,18 +1,19 @@
-// The match scene's physics settings, in one place: gravity, the balls'
-// body, and the solid parts of the field and the goal. The scene is built
-// from these (match/match_scene.cpp), and whatever predicts a flight (the
-// bot's aim) builds a world of its own from the same values, so its
-// numbers are the match's. Why each value is what it is:
+// The match's physics settings, in one place: gravity, the balls' body,
+// and the solid parts of the field and the goal as body descriptions. The
+// scene builds its ball and its colliders from these (match/match_scene.cpp),
+// and whatever predicts a flight (sim/flight.h: the bot's aim, the balance
+// report, a server's check) builds a world of its own from the same values,
+// so its numbers are the match's. Why each value is what it is:
 // docs/architecture.md, "The match".
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "engine/math.h"
-#include "engine/physics.h"
+#include "engine/physics_world.h"
 
 namespace kv {
-
-class Node;
-class Scene;
 
 struct BallPhysics {
   // With it a full meter clears the bar from up to about 57 yards, so the
@@ -20,8 +21,13 @@ struct BallPhysics {
   // gravity puts 50 yards out of reach of any kick.
   static constexpr Vec3 kGravity{0, -9.81f, 0};
 
+  // The fixed step every flight is a sum of (docs/architecture.md,
+  // "Physics").
+  static constexpr float kStep = 0.02f;
+
   // The ball: a sphere that rests on its tee at y = -0.69.
   static constexpr float kRadius = 0.15f;
+  static constexpr float kTeeY = -0.69f;
   // Tuned with the balance report (bench/balance, docs/balance.md): the
   // mass sets how far the wind bends a kick, and with it how much the
   // wind-reading of a kicker counts. At 12 a median kicker beats the
@@ -59,14 +65,22 @@ struct BallPhysics {
 
   static BodySettings BallBody();
   static Shape BallShape();
+  // A ball at `at` in flight (gravity on), as a world of its own takes it.
+  static BodyDesc FlyingBall(Vec3 at);
 };
 
-// Adds the field and the goal's posts (tagged "Post") under `parent`
-// (null: at the scene's root). Returns the goal's node.
-Node& AddGoalColliders(Scene& scene, Node* parent);
+// One solid part of the field or the goal: the scene's node of that name
+// (under the node `parent`, made empty at the origin, when it is not
+// empty), with the tag "Post" on the goal's posts, and its body.
+struct SolidPart {
+  std::string_view name;
+  std::string_view parent;
+  std::string_view tag;
+  BodyDesc body;
+};
 
-// Gives the scene's world the match's gravity. Whatever builds a world from
-// the scene's settings (the bot's prediction) gets it with them.
-void ApplySceneGravity(Scene& scene);
+// The field, then the goal's uprights, crossbar, gooseneck and base post:
+// every static body a kicked ball meets, in the order the scene makes them.
+const std::vector<SolidPart>& FieldAndGoal();
 
 }  // namespace kv

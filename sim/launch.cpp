@@ -1,4 +1,4 @@
-#include "match/launch.h"
+#include "sim/launch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-// Arranging a match against another player: the match seed and this
-// device's key, and the start of a match from a retrieve response (a
-// recorded opponent) or a live opponent's sync data.
+// The retrieve-response shape: how a recorded match travels as one text
+// (the game server's answer for a recorded opponent, a live opponent's
+// opening data, a record file written by --record-out).
 //
 // A retrieve response is four parts joined by ",,,,":
 //   mode,recordId,name,seed ,,,, header ,,,, action log
@@ -8,7 +8,8 @@
 // Three or more parts: a recorded opponent, replayed; two: a live one.
 // The response comes from outside (the game server, a file), so its first
 // part is read strictly: a missing or non-numeric field refuses the whole
-// response and nothing changes.
+// response and nothing changes. What a response does to a match is
+// online/matchmaking.h.
 #pragma once
 
 #include <optional>
@@ -16,31 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/sequence.h"
-
 namespace kv {
 
-class RandomStream;
-struct MenuState;
-
-// The characters a device key is made of.
-inline constexpr std::string_view kKeyCharacters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ23456789";
 // The parts of a retrieve response.
 inline constexpr std::string_view kResponseSeparator = ",,,,";
-// The lowest and highest modes a live match is played in.
-inline constexpr int kMinimumModeForMultiplayerSync = 1;
-inline constexpr int kMaximumMode = 999;
-
-std::string RandomCharacter(RandomStream& random);
-
-// A new key and a new non-zero seed in [-1000, 1000), unless the seed is
-// being retained (a live match was just arranged).
-void GenerateRandom(MenuState& state, RandomStream& random);
-
-// Holds the seed for 10 seconds. Callers stop a running instance (by its
-// name, "RetainRandomSeed") before starting a new one.
-Sequence RetainRandomSeed(MenuState& state);
+// A match seed is non-zero and lies in [-kSeedLimit, kSeedLimit).
+inline constexpr int kSeedLimit = 1000;
 
 struct RetrieveResponse {
   int mode = 0;
@@ -56,21 +38,6 @@ struct RetrieveResponse {
 // Null, with the reason in `error`, for an empty response, one of fewer
 // than two parts, or a first part whose mode, id or seed is not an integer.
 std::optional<RetrieveResponse> ParseRetrieveResponse(std::string_view message, std::string* error = nullptr);
-
-// What StartMatch leaves to its caller: the header to apply and the mode to
-// begin, and whether the seed retention is to be restarted (live).
-struct MatchStart {
-  std::vector<std::string> header;
-  int mode = 0;
-  bool retainSeed = false;
-};
-
-// Applies a response to the match-selection state: a recorded opponent is
-// replayed with the recorded seed negated (the player stands on the other
-// side); a live opponent shares the seed of larger magnitude with opposite
-// signs and plays the larger of the two modes. The opponent's name is taken
-// only in the menus.
-MatchStart ApplyRetrieveResponse(const RetrieveResponse& response, MenuState& state);
 
 // The player's own record in the retrieve-response shape: mode |mode|,
 // id 0, the escaped name, the seed; the header; the action log.

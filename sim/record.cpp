@@ -1,4 +1,4 @@
-#include "online/record.h"
+#include "sim/record.h"
 
 #include <charconv>
 #include <cmath>

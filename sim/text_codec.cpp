@@ -1,4 +1,4 @@
-#include "online/text_codec.h"
+#include "sim/text_codec.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "online/tuning.h"
+#include "sim/tuning.h"
 
 #include "engine/log.h"
 

@@ -43,6 +43,9 @@ WindEase EaseWind(WindEase now, int targetRotation, int targetStrength, float s)
 // The smooth step of ExecuteSwirlWind after `t` of its time.
 float SmoothStep01(float t);
 
+// The tuned "TuneWind" until the game server sets another.
+inline constexpr float kTuneWindDefault = 0.7f;
+
 // The wind force on a ball at height y: nothing below y = 1, all of it
 // from y = 5; `resistance` scales it (lower is better) and `tune` is the
 // tuned "TuneWind".

@@ -1,9 +1,11 @@
 #include "startup/game_app.h"
 
+#include "content/game_sounds.h"
 #include "content/start_scene.h"
 #include "content/ui_file.h"
 #include "engine/backend.h"
 #include "menus/selectables.h"
+#include "online/matchmaking.h"
 
 namespace kv {
 
@@ -35,6 +37,7 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engineOptions.assetsDirectory = std::move(options.assetsDirectory);
   engine_ = std::make_unique<Engine>(std::move(engineOptions));
   engine_->GetInput().SetScreen(device.Screen());
+  DefineGameSounds(engine_->GetAudioLibrary());
   saver_ = std::make_unique<Saver>(*engine_);
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
@@ -61,7 +64,10 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match) {
   Node& camera = engine_->GetScene().CreateNode("Camera");
   Menus& menus = camera.Add<Menus>(std::move(context));
   camera_ = &camera;
-  if (withMatch) match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, match);
+  if (withMatch) {
+    match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, match);
+    camera.Add<Matchmaking>(match_->GetGame());
+  }
 }
 
 Menus* GameApp::GetMenus() {

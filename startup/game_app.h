@@ -17,7 +17,7 @@
 #include "engine/engine.h"
 #include "match/match_scene.h"
 #include "platform/device.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/menus.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "content/game_sounds.h"
 #include "engine/audio.h"
 #include "engine/files.h"
 

@@ -22,7 +22,7 @@
 #include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
 #include "engine/files.h"
-#include "match/matchmaking.h"
+#include "sim/match_response.h"
 #include "engine/png.h"
 #include "engine/text.h"
 #include "platform/desktop/desktop_backend.h"

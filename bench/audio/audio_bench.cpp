@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/game_sounds.h"
 #include "engine/audio.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
-#include "match/ball_physics.h"
+#include "sim/ball_physics.h"
 #include "match/game.h"
 #include "match/match_scene.h"
 #include "match/menu_state.h"
-#include "match/result.h"
+#include "sim/result.h"
 
 namespace kv::balance {
 

@@ -31,7 +31,7 @@
 #include "bench/balance/lean.h"
 #include "bench/balance/workers.h"
 #include "engine/text.h"
-#include "match/ball_physics.h"
+#include "sim/ball_physics.h"
 
 namespace kv::balance {
 namespace {

@@ -1,40 +1,26 @@
 #include "bench/balance/lean.h"
 
 #include "bench/balance/balance_match.h"
-#include "match/ball_physics.h"
-#include "match/launch.h"
+#include "sim/ball_physics.h"
+#include "sim/flight.h"
+#include "sim/launch.h"
 #include "match/opponent.h"
-#include "match/result.h"
-#include "match/wind.h"
+#include "sim/wind.h"
 
 namespace kv::balance {
 
 namespace {
 
+// The simulated opponent's air: the solo mode's resistance, the wind's
+// tune at its default.
 constexpr float kResistance = 0.5f;
-constexpr float kTuneWind = 0.7f;
-constexpr float kStep = 0.02f;
-constexpr int kMaxSteps = 150;  // the judging gives up at 3 s
 constexpr float kBallX = -0.3f;  // the opponent's side
 
 float CrossingX(const BodySettings& settings, Vec3 gravity, float z, KickVector kick, Vec2 wind) {
-  PhysicsWorld world(PhysicsSettings{gravity});
-  BodyDesc desc;
-  desc.position = {kBallX, -0.69f, z};
-  desc.rigidBody = settings;
-  desc.rigidBody->useGravity = true;
-  desc.shapes.push_back(BallPhysics::BallShape());
-  BodyId body = world.CreateBody(desc);
-  LaunchState launch = LaunchOf(kick);
-  world.SetVelocity(body, launch.velocity);
-  world.SetAngularVelocity(body, launch.spin);
-  Vec3 p = world.Position(body);
-  for (int i = 0; i < kMaxSteps && p.z <= GoalRule::kJudgeZ; ++i) {
-    world.SetConstantForce(body, WindForce(p.y, wind, kResistance, kTuneWind));
-    world.Step(kStep);
-    p = world.Position(body);
-  }
-  return p.x;
+  FlightPredictor predictor(PhysicsSettings{gravity});
+  BodyDesc ball = BallPhysics::FlyingBall({kBallX, BallPhysics::kTeeY, z});
+  ball.rigidBody = settings;
+  return predictor.Predict(ball, kick, {wind, kResistance, kTuneWindDefault, {}}).crossing.x;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics.h"
+#include "engine/physics_world.h"
 
 namespace kv {
 

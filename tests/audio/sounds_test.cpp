@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_sounds.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 
@@ -165,6 +166,7 @@ TEST(SoundsTest, SynthesisIsTheSameInAnyOrderAndLeavesTheGameRandomAlone) {
   Engine made(options);
   Engine untouched(options);
   AudioLibrary& forwards = made.GetAudioLibrary();
+  DefineGameSounds(forwards);
   forwards.MakeAll();
 
   // The same clips when made one by one, last first.

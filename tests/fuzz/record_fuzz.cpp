@@ -9,8 +9,8 @@
 
 #include "engine/random.h"
 #include "engine/text.h"
-#include "match/matchmaking.h"
-#include "online/record.h"
+#include "sim/match_response.h"
+#include "sim/record.h"
 
 namespace {
 

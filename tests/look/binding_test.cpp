@@ -11,7 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "look_fixture.h"
-#include "match/ball_physics.h"
+#include "sim/ball_physics.h"
 
 namespace kv::look_test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/png.h"
 #include "look_fixture.h"
-#include "match/ball_physics.h"
+#include "sim/ball_physics.h"
 
 namespace kv::look_test {
 namespace {

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "engine/files.h"
-#include "match/matchmaking.h"
-#include "match/wind.h"
-#include "online/record.h"
+#include "sim/match_response.h"
+#include "sim/wind.h"
+#include "sim/record.h"
 #include "platform/temporary_directory.h"
-#include "online/tuning.h"
+#include "sim/tuning.h"
 #include "tests/match/match_fixture.h"
 
 namespace kv::match_test {

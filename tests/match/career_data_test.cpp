@@ -9,7 +9,7 @@
 #include "career/statistics.h"
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "online/tuning.h"
+#include "sim/tuning.h"
 #include "platform/headless/headless_backend.h"
 #include "storage/saver.h"
 #include "menus/loc.h"

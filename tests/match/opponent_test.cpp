@@ -8,7 +8,9 @@
 
 #include "career/equipment.h"
 #include "engine/random.h"
-#include "match/matchmaking.h"
+#include "match/match_seed.h"
+#include "online/matchmaking.h"
+#include "sim/match_response.h"
 #include "match/opponent.h"
 #include "match_fixture.h"
 
@@ -126,7 +128,7 @@ TEST(RecordedOpponentTest, AResponseThatCannotBeReadChangesNothing) {
   MatchGame m({.mode = std::nullopt, .language = "Latin"});
   m.Frames(60);
   MenuState before = m.State();
-  EXPECT_FALSE(m.GetGame().StartMatch("1,5821,Kicker,x,,,,3,,,1,,,12,,,7,,,1,,,,2.5,0,600"));
+  EXPECT_FALSE(StartMatch(m.GetGame(), "1,5821,Kicker,x,,,,3,,,1,,,12,,,7,,,1,,,,2.5,0,600"));
   m.Frames(200);
   EXPECT_EQ(m.State().GameMode, 0);
   EXPECT_EQ(m.State().IsSim, before.IsSim);

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "match/clock.h"
-#include "match/launch.h"
+#include "sim/launch.h"
 #include "match/meter.h"
-#include "match/result.h"
+#include "sim/result.h"
 
 namespace kv {
 namespace {

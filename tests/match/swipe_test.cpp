@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics.h"
-#include "match/wind.h"
-#include "online/tuning.h"
+#include "sim/wind.h"
+#include "sim/tuning.h"
 #include "tests/match/match_fixture.h"
 
 namespace kv::match_test {

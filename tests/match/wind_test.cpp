@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "match/wind.h"
+#include "sim/wind.h"
 
 namespace kv {
 namespace {

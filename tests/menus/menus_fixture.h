@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "content/game_sounds.h"
 #include "content/ui_file.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "platform/headless/headless_backend.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "support/game_stand_in.h"
@@ -57,6 +58,7 @@ struct MenusFixture {
         saver(engine),
         loc(engine.GetResources(), engine.GetLog(), [this] { return settings.language; }) {
     engine.GetInput().SetScreen(backend.Screen());
+    DefineGameSounds(engine.GetAudioLibrary());
     engine.GetLog().SetCapture(true);
     settings.language = language;
     LoadedUi game = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/game");

@@ -1,7 +1,7 @@
 // What old-UI element names say, well formed or not.
 #include <gtest/gtest.h>
 
-#include "startup/scale.h"
+#include "menus/scale.h"
 #include "menus/old_ui.h"
 
 namespace kv {

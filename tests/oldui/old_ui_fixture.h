@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "content/game_sounds.h"
 #include "content/ui_file.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "platform/headless/headless_backend.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "support/game_stand_in.h"
@@ -41,6 +42,7 @@ struct OldUiFixture {
         saver(engine),
         loc(engine.GetResources(), engine.GetLog(), [this] { return settings.language; }) {
     engine.GetInput().SetScreen(backend.Screen());
+    DefineGameSounds(engine.GetAudioLibrary());
     engine.GetLog().SetCapture(true);
     std::vector<std::string> problems;
     if (auto doc = ParseUiFile(tree, "fixture", problems)) BuildUi(engine.GetScene(), *doc, {}, problems);

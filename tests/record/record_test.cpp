@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/random.h"
-#include "online/record.h"
+#include "sim/record.h"
 
 namespace kv {
 namespace {

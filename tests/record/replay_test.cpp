@@ -7,7 +7,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
-#include "online/replay.h"
+#include "match/replay.h"
 
 namespace kv {
 namespace {

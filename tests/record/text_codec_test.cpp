@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "online/text_codec.h"
+#include "sim/text_codec.h"
 
 namespace kv {
 namespace {

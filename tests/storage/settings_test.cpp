@@ -4,7 +4,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
-#include "startup/settings.h"
+#include "menus/settings.h"
 #include "store_fixture.h"
 
 namespace kv {
