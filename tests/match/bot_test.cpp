@@ -13,7 +13,9 @@
 #include "sim/record.h"
 #include "platform/temporary_directory.h"
 #include "sim/tuning.h"
+#include "sim/ball_physics.h"
 #include "tests/match/match_fixture.h"
+#include "tests/sim/pinned_flight.h"
 
 namespace kv::match_test {
 namespace {
@@ -159,9 +161,37 @@ TEST(BotTest, ItsPredictionIsTheScenesFlight) {
   auto kick = m.EventsOf("kick")[0];
   auto result = m.EventsOf("result")[0];
   Vec2 predicted = m.App().GetMatch()->GetBot()->PredictCrossing(
-      tee, {kick["x"].get<float>(), kick["y"].get<float>()}, {{}, 0.5f, 0});
+      tee, {kick["x"].get<float>(), kick["y"].get<float>()}, {.windVector = {}, .resistance = 0.5f, .tune = 0, .windAt = {}});
   EXPECT_EQ(predicted.x, result["x"].get<float>());
   EXPECT_EQ(predicted.y, result["y"].get<float>());
+  // The match still plays the kick the simulation's own test predicts
+  // (tests/sim/pinned_flight.h).
+  EXPECT_EQ(tee.position, pinned::kTee);
+  EXPECT_EQ(tee.rotation.x, pinned::kTeeRotation.x);
+  EXPECT_EQ(tee.rotation.w, pinned::kTeeRotation.w);
+  EXPECT_EQ(tee.rotation.y, 0);
+  EXPECT_EQ(tee.rotation.z, 0);
+  EXPECT_EQ(tee.rigidBody->mass, BallPhysics::kMass);
+  EXPECT_EQ(tee.shapes, std::vector<Shape>{BallPhysics::BallShape()});
+  EXPECT_EQ((KickVector{kick["x"].get<float>(), kick["y"].get<float>()}), pinned::kKick);
+  EXPECT_EQ((Vec3{result["x"].get<float>(), result["y"].get<float>(), result["z"].get<float>()}), pinned::kCrossing);
+  EXPECT_EQ(result["good"].get<bool>(), pinned::kGood);
+}
+
+TEST(BotTest, TheScenesSolidsAreTheSimulationsBodies) {
+  MatchGame m({.mode = -2});
+  m.Frames(2);
+  for (const SolidPart& part : FieldAndGoal()) {
+    SCOPED_TRACE(std::string(part.name));
+    Node* node = m.App().GetEngine().GetScene().Find(part.name);
+    ASSERT_NE(node, nullptr);
+    BodyDesc scene = DescribeBody(*node);
+    EXPECT_EQ(scene.position, part.body.position);
+    EXPECT_EQ(scene.rotation.w, 1);
+    EXPECT_FALSE(scene.rigidBody);
+    EXPECT_EQ(scene.shapes, part.body.shapes);
+    EXPECT_EQ(node->Tag(), part.tag.empty() ? "Untagged" : part.tag);
+  }
 }
 
 TEST(BotTest, AtFullSkillItRarelyMissesFromShortRange) {
