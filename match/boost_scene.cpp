@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "content/boost_art.h"
 #include "content/pictures.h"
 #include "content/ui_file.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/render/material.h"
-#include "engine/render/painter.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/procedural_texture.h"
 #include "engine/scene.h"
@@ -19,58 +19,13 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kBoostsUi = "ui/boosts";
-constexpr float kPictureSize = 64;
-
-// A point of the picture given in -0.5..0.5 with y up, in its pixels.
-Vec2 At(float x, float y) { return {(x + 0.5f) * kPictureSize, (0.5f - y) * kPictureSize}; }
-float Across(float length) { return length * kPictureSize; }
-
-ImageRef Blank() {
-  auto size = static_cast<int>(kPictureSize);
-  return std::make_shared<Image>(size, size, Color{1, 1, 1, 0});
-}
-
-// The kind's sign, white on its badge: wind lines struck through, an
-// arrow up, a flame.
-void PaintSign(Painter& painter, int kind) {
-  const Paint white = Paint::Solid({1, 1, 1, 1});
+// The sign each kind's badge carries.
+BoostSign SignOf(int kind) {
   switch (kind) {
-    case BoostKind::kNoWind:
-      painter.Fill(PaintShape::Strokes({{At(-0.22f, 0.12f), At(0.22f, 0.12f)}, {At(-0.22f, -0.04f), At(0.14f, -0.04f)}},
-                                       Across(0.09f)),
-                   white);
-      painter.Fill(PaintShape::Strokes({{At(-0.24f, -0.26f), At(0.24f, 0.28f)}}, Across(0.08f)), white);
-      return;
-    case BoostKind::kPower:
-      painter.Fill(PaintShape::Polygon({At(0, 0.3f), At(-0.22f, 0.04f), At(0.22f, 0.04f)}), white);
-      painter.Fill(PaintShape::Rect(At(-0.08f, 0.05f), At(0.08f, -0.28f)), white);
-      return;
-    default:
-      painter.Fill(PaintShape::Circle(At(0, -0.1f), Across(0.17f)), white);
-      painter.Fill(PaintShape::Polygon({At(0.02f, 0.32f), At(-0.17f, -0.1f), At(0.17f, -0.1f)}), white);
-      return;
+    case BoostKind::kNoWind: return BoostSign::NoWind;
+    case BoostKind::kPower: return BoostSign::Power;
+    default: return BoostSign::Flame;
   }
-}
-
-// A round badge in the kind's colour with a white rim and its sign.
-ImageRef MakeBadge(int kind) {
-  ImageRef image = Blank();
-  Painter painter(*image);
-  Color colour = BoostParticleColor(kind);
-  painter.Fill(PaintShape::Circle(At(0, 0), Across(0.47f)), Paint::Solid({1, 1, 1, 1}));
-  painter.Fill(PaintShape::Circle(At(0, 0), Across(0.41f)),
-               Paint::Solid({colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1}));
-  PaintSign(painter, kind);
-  return image;
-}
-
-// Two white strokes corner to corner; the element's colour tints it.
-ImageRef MakeCross() {
-  ImageRef image = Blank();
-  Painter(*image).Fill(
-      PaintShape::Strokes({{At(-0.4f, -0.4f), At(0.4f, 0.4f)}, {At(-0.4f, 0.4f), At(0.4f, -0.4f)}}, Across(0.14f)),
-      Paint::Solid({1, 1, 1, 1}));
-  return image;
 }
 
 void SetPicture(Node* hud, const std::string& name, const ImageRef& picture) {
@@ -120,9 +75,10 @@ void AddBoostScene(Engine& engine) {
   for (const NodeRef& root : ui.roots) {
     if (Node* n = root.Get(); n && hud) n->SetParent(hud, false);
   }
-  ImageRef cross = SharedPicture("Boost/Cross", MakeCross);
+  ImageRef cross = SharedPicture("Boost/Cross", PaintBoostCross);
   for (int kind = 0; kind < BoostKind::kCount; ++kind) {
-    ImageRef badge = SharedPicture("Boost/" + std::to_string(kind), [kind] { return MakeBadge(kind); });
+    ImageRef badge = SharedPicture("Boost/" + std::to_string(kind),
+                                   [kind] { return PaintBoostBadge(SignOf(kind), BoostParticleColor(kind)); });
     std::string index = std::to_string(kind);
     SetPicture(hud, "Boosts" + index, badge);
     SetPicture(hud, "BoostsUsed" + index, badge);
