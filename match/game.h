@@ -203,7 +203,7 @@ class Game : public Behaviour {
   bool OpponentDiamond = false;
   bool NetImpactHappened = false;
 
-  // Wind (match/wind.h).
+  // Wind (sim/wind.h).
   int WindRotation = 0;
   int WindStrength = 0;
   float WindStrengthAttenuate = 0;

@@ -8,7 +8,7 @@
 // the trails, the rain and the wet field, the bursts and fireworks), and
 // lets the HUD's decorations fade with the read-outs they belong to.
 // The match's rules never read any of it, and the physics settings are
-// not here (match/ball_physics.h).
+// not here (sim/ball_physics.h).
 #pragma once
 
 namespace kv {

@@ -1,7 +1,7 @@
 // Which language the game's texts are in, chosen from the language the
 // device reports. The app chooses once at start and keeps the result as its
 // language and supported flag (a first launch in an unsupported language
-// skips the tutorial match); the texts (ui/loc.h) load that language's file.
+// skips the tutorial match); the texts (menus/loc.h) load that language's file.
 #pragma once
 
 #include <array>

@@ -35,7 +35,7 @@ struct DeviceSettings {
   // The platform reported traditional Chinese (its report arrives later).
   bool chineseTraditional = false;
   // The screen against the 480 x 320 reference and the pictures it takes
-  // (startup/scale.h), read with the DPI.
+  // (menus/scale.h), read with the DPI.
   float scale = 1;
   std::string suffix;
   int suffixInteger = 1;
@@ -64,7 +64,7 @@ class Settings : public Behaviour {
   void OnFocus(bool focused) override;
 
   // The language of the texts from the device's system language (see
-  // ChooseLanguage in ui/language.h).
+  // ChooseLanguage in menus/language.h).
   void SetLanguage();
 
  private:

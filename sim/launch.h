@@ -5,7 +5,7 @@
 // a live opponent receives and the match record stores) into the ball's
 // velocity and spin. The player's kick, the opponent's kick, the replay and
 // the bot's aim all go through it; the flight after that is the physics
-// engine's alone (match/ball_physics.h).
+// engine's alone (sim/ball_physics.h; the flight: sim/flight.h).
 #pragma once
 
 #include "engine/math.h"

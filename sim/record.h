@@ -11,7 +11,7 @@
 // A record that arrives from outside is checked before anything uses it: a
 // header with a missing or non-numeric field is ignored, and an action log is
 // read up to the first entry that cannot be read (the replay ends there, see
-// online/replay.h).
+// match/replay.h).
 //
 // Index:
 //   RoundToTenths, FormatElapsed      the two number rules

@@ -1,7 +1,7 @@
 // Judging a kick: the rule that decides, frame by frame, whether a flight
 // goes on, is good or is missed. The Game's result sequences and scoring
 // (DetectResult, DetectResultOpp, IncrementScore, OpponentScore, the fire,
-// the fireworks) are in result.cpp; the net and post contacts in net.cpp.
+// the fireworks) are in match/result.cpp; the net and post contacts in match/net.cpp.
 #pragma once
 
 #include "engine/math.h"

@@ -4,7 +4,7 @@
 // Only |seed| enters the cycle, so both devices of a match (whose seeds may
 // differ in sign: the sign only picks the side of the field) steer towards
 // the same targets at the same times after set-up. The Game's sequences
-// that run it are in wind.cpp: SwirlWind, ExecuteSwirlWind, DisplayWind,
+// that run it are in match/wind.cpp: SwirlWind, ExecuteSwirlWind, DisplayWind,
 // WindParticles, the weather at set-up, Wobble and ApplyWind.
 #pragma once
 

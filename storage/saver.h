@@ -3,7 +3,7 @@
 //
 // The table is loaded from "faults.def" when first used and written back,
 // whole, by an explicit Save(). A second copy, "2faults.def", is written
-// by the backup timer (startup/settings.h) and read when the main file is
+// by the backup timer (menus/settings.h) and read when the main file is
 // missing or damaged. The file format is in storage/save_format.h; typed
 // values are disguised as in storage/save_values.h.
 //

@@ -35,7 +35,7 @@ struct MatchOutcome {
 };
 
 // Scene settings to try instead of the ones the scene is built with
-// (match/ball_physics.h), for exploring; none: the scene's own.
+// (sim/ball_physics.h), for exploring; none: the scene's own.
 struct TrySettings {
   std::optional<float> gravity;  // downwards, units/s²
   std::optional<float> mass, drag, angularDrag;
