@@ -1,7 +1,7 @@
 // The career counters that form the leaderboards, kept in the save store
 // under their ids, and the report that raises them. The mirrors (the game
 // server's boards and the platform's game services) are reached through
-// `mirror`; until they exist those are seams.
+// `mirror`; the match's mirror is its ScoreReports (career/score_reports.h).
 #pragma once
 
 #include <array>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,22 @@ class Log {
   bool capture_ = false;
   bool quiet_ = false;
   std::vector<LogLine> lines_;
+};
+
+// Writes each distinct information line once: for the stand-ins of features
+// not built yet, which say so the first time they are asked and then keep
+// quiet however often the match asks again.
+class LogOnce {
+ public:
+  explicit LogOnce(Log& log) : log_(log) {}
+
+  void Info(std::string_view text) {
+    if (written_.emplace(text).second) log_.Info(text);
+  }
+
+ private:
+  Log& log_;
+  std::set<std::string, std::less<>> written_;
 };
 
 }  // namespace kv

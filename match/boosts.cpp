@@ -18,7 +18,8 @@
 #include "match/game.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
-#include "match/seams.h"
+#include "career/career_progress.h"
+#include "match/live_session.h"
 #include "storage/saver.h"
 
 namespace kv {
@@ -206,7 +207,7 @@ Sequence Game::UseBoost(bool wasYou, int kind) {
       saver.Save();
     }
     if (KickSource) KickSource->PlayOneShot(ding, 1);
-    if (IsLiveMatch()) links_.seams.SendLive("ReceiveBoostOpp", FormatInt(kind));
+    if (IsLiveMatch()) links_.live.SendLive("ReceiveBoostOpp", FormatInt(kind));
     menus.Record.RecordBoost(Time(), kind);
   } else if (KickSource) {
     KickSource->PlayOneShot(ding, 0.6f);
@@ -334,7 +335,7 @@ void Game::EndMeterBoost() {
 // The level-up gives one boost of each kind, however many levels one gain
 // of experience crossed; the rest of the level-up is the career's.
 void Game::GainedLevel(int level) {
-  links_.seams.RankedUp(level);
+  links_.career.RankedUp(level);
   Saver& saver = links_.saver;
   for (int kind = 0; kind < BoostKind::kCount; ++kind) {
     saver.Set(BoostCountKey(kind), saver.GetInt(BoostCountKey(kind)) + BoostCounts::kLevelUpGift);

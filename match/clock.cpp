@@ -11,7 +11,9 @@
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
-#include "match/seams.h"
+#include "career/season.h"
+#include "career/settlement.h"
+#include "match/live_session.h"
 #include "menus/loc.h"
 
 namespace kv {
@@ -71,7 +73,7 @@ Sequence Game::RunTimer(float duration) {
         co_await NextFrame();
       }
       if (IsLiveMatch()) {
-        links_.seams.SendLive("ConfirmGameOver", "1");
+        links_.live.SendLive("ConfirmGameOver", "1");
         while (!OppConfirmedGameOver) co_await NextFrame();
       }
       SetShown("WaitPopupMenu", false);
@@ -132,34 +134,54 @@ Sequence Game::FadeOvertime() {
 void Game::PausedPopup(bool yes) {
   if (!yes) return;
   if (IsSeason) {
-    int week = links_.seams.Ssn_CurWeek();
-    links_.seams.Ssn_GameFinished(false);
-    if (!links_.seams.Ssn_InProgress() && week >= 16) {
+    int week = links_.season.Ssn_CurWeek();
+    links_.season.Ssn_GameFinished(false);
+    if (!links_.season.Ssn_InProgress() && week >= 16) {
       links_.menus.Popup(links_.loc.L("S_Sorry"), week == 16 ? links_.loc.L("S_MissedPlayoffs") : links_.loc.L("S_Eliminated"));
     }
   }
   LoadGame(0);
 }
 
-// The settlement starts here once it exists. Until then the end of a match
-// is this moment: the match line, and back to the menus.
+// The end of a match with a winner: the summary goes to the settlement and
+// makes the match line. Until the settlement shows its game-over screen,
+// the match goes back to the menus from here.
 void Game::GameOver() {
-  links_.seams.GameOver();
   Stop("SimMatch");
   if (play_ && play_->recordOut) WriteOwnRecord(*play_->recordOut);
+  MatchSummary s = Summary();
+  links_.settlement.GameOver(s);
+  links_.events.Match(s);
+  WonLastGame = s.won;
+  LoadGame(0);
+}
+
+MatchSummary Game::Summary() {
+  const MenuState& state = State();
+  MatchPrefixGenerate();
   MatchSummary s;
-  s.mode = State().GameMode;
-  s.seed = State().RandomSeed;
+  s.mode = state.GameMode;
+  s.seed = state.RandomSeed;
   s.you = YourScore;
   s.opp = OppScore;
   s.kicks = KicksThisGame;
   s.makes = MakesThisGame;
   s.oppKicks = KicksThisGameOpp;
+  s.oppMakes = MakesThisGameOpp;
   s.overtimes = Overtimes;
   s.duration = static_cast<float>(Time() - StartTime);
-  links_.events.Match(s);
-  WonLastGame = YourScore > OppScore;
-  LoadGame(0);
+  s.won = YourScore > OppScore;
+  s.season = IsSeason;
+  s.online = IsOnline;
+  s.replayedOpponent = state.IsSim;
+  s.friendMatch = state.IsFriendMatch;
+  s.rematch = state.IsRematch;
+  s.yourName = YourName;
+  s.oppName = OppName;
+  s.opponentRegion = OpponentRegion;
+  s.recordHeader = state.Record.Prefix();
+  s.recordAction = state.Record.Action();
+  return s;
 }
 
 }  // namespace kv

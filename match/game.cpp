@@ -15,7 +15,9 @@
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
-#include "match/seams.h"
+#include "career/career_progress.h"
+#include "career/login_prizes.h"
+#include "career/score_reports.h"
 #include "sim/tuning.h"
 #include "sim/wind.h"
 #include "platform/device.h"
@@ -53,7 +55,7 @@ void Game::OnAwake() {
 void Game::OnStart() {
   BindScene();
   Equipment = MakeEquipment();
-  links_.seams.PrizeTable();
+  links_.prizes.PrizeTable();
   Look.ambient = {0.25f, 0.25f, 0.25f, 1};
   Look.fireworkHeights.assign(3, 0);
   Look.fireworkColors.assign(3, {});
@@ -62,9 +64,9 @@ void Game::OnStart() {
   if (Node* f = FlagL.Get()) f->SetEulerAngles({0, 0, 0});
   if (Node* f = FlagR.Get()) f->SetEulerAngles({0, 0, 0});
 
-  links_.seams.AddCurrency(0);
-  links_.seams.AddXP(0);
-  links_.seams.TickerName(links_.menus.PlayerName());
+  links_.career.AddCurrency(0);
+  links_.career.AddXP(0);
+  links_.career.TickerName(links_.menus.PlayerName());
   if (MusicSource) MusicSource->SetVolume(kMenuVolume);
 
   Saver& saver = links_.saver;
@@ -209,8 +211,8 @@ void Game::ButtonWasPressed(const std::string& name) {
 void Game::CountStatistic(std::string_view id) {
   ScoreMirror mirror;
   mirror.post = [this](std::string_view board, int number, int value) {
-    links_.seams.PostScore(board, number, value);
-    links_.seams.ReportGameServicesScore(board, value);
+    links_.reports.PostScore(board, number, value);
+    links_.reports.ReportGameServicesScore(board, value);
   };
   Score(links_.saver, id, mirror);
 }

@@ -43,6 +43,7 @@
 #include "career/equipment.h"
 #include "career/flags.h"
 #include "career/rank_badges.h"
+#include "career/settlement.h"
 #include "engine/behaviour.h"
 #include "engine/image.h"
 #include "engine/math.h"
@@ -53,12 +54,19 @@
 
 namespace kv {
 
+class CareerProgress;
 class Device;
+class LiveSession;
 class Loc;
+class LoginPrizes;
 class MatchEvents;
-class MatchSeams;
 class Menus;
+class MenuScreens;
 class Saver;
+class ScoreReports;
+class Season;
+class Settlement;
+class SharingLinks;
 class SoundSource;
 class TuneTable;
 struct DeviceSettings;
@@ -79,8 +87,16 @@ struct GameLinks {
   // Settings.DPI, Settings.Language, Settings.SupportedLanguage.
   DeviceSettings& settings;
   TuneTable& tunes;
-  MatchSeams& seams;
   MatchEvents& events;
+  // The features the match hands its work to (MatchFeatures).
+  CareerProgress& career;
+  LoginPrizes& prizes;
+  MenuScreens& screens;
+  Season& season;
+  Settlement& settlement;
+  ScoreReports& reports;
+  SharingLinks& sharing;
+  LiveSession& live;
 };
 
 // Values that only the match's look reads (materials, particles, trails):
@@ -189,7 +205,7 @@ class Game : public Behaviour {
   int YourScore = 0, OppScore = 0;
   int ConsecutiveMakesYou = 0, ConsecutiveMakesOpp = 0;
   int KicksThisGame = 0, MakesThisGame = 0;
-  int KicksThisGameOpp = 0;
+  int KicksThisGameOpp = 0, MakesThisGameOpp = 0;
   float SpawnPosition = kFirstSpawn, SpawnPositionOpp = kFirstSpawn;
   bool IsSingle = false;
   bool IsSeason = false, IsOnline = false;
@@ -290,9 +306,12 @@ class Game : public Behaviour {
   void BindScene();
   void StartFirstLoad();
   void CountStatistic(std::string_view id);
-  // GameOver of the settlement: until it exists, the match line and the
-  // return to the menus.
+  // The end of a match with a winner: the summary to the settlement and the
+  // match line; until the settlement has its screen, back to the menus.
   void GameOver();
+  // What the match hands on at its end (its own record's header freshly
+  // generated).
+  MatchSummary Summary();
   void PlaceBall(Node& ball, Node& tee, float x, float z);
 
   // HUD helpers: elements by name; a missing one changes nothing.

@@ -12,7 +12,7 @@
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
-#include "match/seams.h"
+#include "match/live_session.h"
 #include "sim/wind.h"
 #include "menus/settings.h"
 #include "storage/saver.h"
@@ -69,7 +69,7 @@ void Game::Kick(Vec2 power) {
   float forward = ForwardPower(MeterPower, PowerYou, BoostActive[1]);
   KickVector kick = HeadingKick(forward, power.x, CameraYaw());
 
-  if (IsLiveMatch()) links_.seams.SendLive("ReceiveKickOpp", FormatFloat(kick.x) + "," + FormatFloat(kick.y));
+  if (IsLiveMatch()) links_.live.SendLive("ReceiveKickOpp", FormatFloat(kick.x) + "," + FormatFloat(kick.y));
   State().Record.RecordKick(Time(), kick.x, kick.y);
   links_.events.Kick("you", kick.x, kick.y, MeterPower, forward);
 

@@ -9,20 +9,12 @@
 
 #include <string_view>
 
+#include "career/settlement.h"
 #include "engine/math.h"
 
 namespace kv {
 
 class EventStream;
-
-struct MatchSummary {
-  int mode = 0;
-  int seed = 0;
-  int you = 0, opp = 0;
-  int kicks = 0, makes = 0, oppKicks = 0;
-  int overtimes = 0;
-  float duration = 0;
-};
 
 class MatchEvents {
  public:
@@ -40,6 +32,8 @@ class MatchEvents {
   // A boost taking effect: the kind it takes effect as.
   void Boost(std::string_view side, int kind);
   void Overtime(float duration);
+  // The match line: the summary's mode, seed, scores, the player's kicks
+  // and makes, the opponent's kicks, overtimes and duration.
   void Match(const MatchSummary& summary);
 
  private:

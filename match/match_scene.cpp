@@ -115,8 +115,8 @@ void BuildField(Scene& scene, Game& game, Saver& saver, Device& device) {
 }  // namespace
 
 MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, DeviceSettings& settings,
-                       Menus& menus, const MatchSceneOptions& options)
-    : tunes_(engine.GetLog()), seams_(engine.GetLog()), events_(engine.GetEvents()), menus_(menus) {
+                       Menus& menus, const MatchFeatures& features, const MatchSceneOptions& options)
+    : tunes_(engine.GetLog()), events_(engine.GetEvents()), menus_(menus) {
   events_.SetEnabled(options.events);
   Scene& scene = engine.GetScene();
 
@@ -130,7 +130,9 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
     crowd->SetLoop(true);
     crowd->SetVolume(0);
   }
-  GameLinks links{saver, loc, menus_, state_, device, settings, tunes_, seams_, events_};
+  const MatchFeatures& f = features;
+  GameLinks links{saver, loc, menus_, state_, device, settings, tunes_, events_,
+                  f.career, f.prizes, f.screens, f.season, f.settlement, f.reports, f.sharing, f.live};
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
   AddBoostScene(engine);

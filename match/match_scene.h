@@ -13,18 +13,25 @@
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "match/play_request.h"
-#include "match/seams.h"
 #include "sim/tuning.h"
 
 namespace kv {
 
 class Bot;
+class CareerProgress;
 class Device;
 class Engine;
 class Game;
+class LiveSession;
 class Loc;
+class LoginPrizes;
 class Menus;
+class MenuScreens;
 class Saver;
+class ScoreReports;
+class Season;
+class Settlement;
+class SharingLinks;
 class TouchScript;
 struct DeviceSettings;
 
@@ -39,13 +46,27 @@ struct MatchSceneOptions {
   TouchScript* touches = nullptr;
 };
 
+// The features the match hands its work to, each behind its interface. The
+// app owns the implementations and hands them in, so a feature that is
+// built replaces its stand-in there and the match does not change.
+struct MatchFeatures {
+  CareerProgress& career;
+  LoginPrizes& prizes;
+  MenuScreens& screens;
+  Season& season;
+  Settlement& settlement;
+  ScoreReports& reports;
+  SharingLinks& sharing;
+  LiveSession& live;
+};
+
 // What the scene's mechanisms share; owned by the app for the scene's life.
 class MatchScene {
  public:
   // Builds it around the menu framework `menus` on the camera node, before
   // the first frame (the framework registers the HUD when it starts).
   MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, DeviceSettings& settings, Menus& menus,
-             const MatchSceneOptions& options);
+             const MatchFeatures& features, const MatchSceneOptions& options);
   ~MatchScene();
   MatchScene(const MatchScene&) = delete;
   MatchScene& operator=(const MatchScene&) = delete;
@@ -54,12 +75,10 @@ class MatchScene {
   Menus& GetMenus() { return menus_; }
   MenuState& State() { return state_; }
   Bot* GetBot() { return bot_; }
-  MatchSeams& Seams() { return seams_; }
   TuneTable& Tunes() { return tunes_; }
 
  private:
   TuneTable tunes_;
-  MatchSeams seams_;
   MatchEvents events_;
   MenuState state_;
   Menus& menus_;

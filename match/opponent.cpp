@@ -13,7 +13,7 @@
 #include "sim/match_response.h"
 #include "match/menu_state.h"
 #include "match/saver_ints.h"
-#include "match/seams.h"
+#include "career/season.h"
 #include "sim/record.h"
 #include "match/replay.h"
 #include "storage/saver.h"
@@ -94,7 +94,7 @@ void Game::MatchPrefixGenerate() {
   inputs.currentBall = saver.GetInt("CurrentEquipment0");
   inputs.onlineTeam = saver.GetInt("OnlineTeam");
   inputs.seasonMatch = IsSeason;
-  inputs.seasonTeam = IsSeason ? links_.seams.Ssn_YourTeam() : 0;
+  inputs.seasonTeam = IsSeason ? links_.season.Ssn_YourTeam() : 0;
   inputs.popularity = saver.GetInt("Popularity");
   inputs.level = ExperienceLevels(ints, NodeRef()).Level();
   State().Record.SetPrefix(kv::MatchPrefixGenerate(inputs));

@@ -12,7 +12,7 @@
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
-#include "match/seams.h"
+#include "match/live_session.h"
 
 // --- The Game's judging and scoring ----------------------------------------
 
@@ -47,7 +47,7 @@ Sequence Game::DetectResult() {
     MakesThisGame += 1;
     if (ConsecutiveMakesYou >= 4 && !YourFireShown()) {
       Fire(true, true);
-      if (IsLiveMatch()) links_.seams.SendLive("SetFire", "1");
+      if (IsLiveMatch()) links_.live.SendLive("SetFire", "1");
     }
     if (State().GameMode != -9) CountStatistic("goals");
     SpawnPosition -= kStepBack;
@@ -57,7 +57,7 @@ Sequence Game::DetectResult() {
     Look.particlesYou = {1, 0, 0, 1};
     if (YourFireShown()) {
       Fire(true, false);
-      if (IsLiveMatch()) links_.seams.SendLive("SetFire", "0");
+      if (IsLiveMatch()) links_.live.SendLive("SetFire", "0");
       CanReignite = true;
     }
     ConsecutiveMakesYou = 0;
@@ -90,6 +90,7 @@ Sequence Game::DetectResultOpp() {
   if (verdict == Verdict::Good) {
     if (local) OpponentScore(OppFireShown() ? "2" : "1");
     ConsecutiveMakesOpp += 1;
+    MakesThisGameOpp += 1;
     if (ConsecutiveMakesOpp >= 4 && !OppFireShown() && local) Fire(false, true);
     Look.particlesOpp = {0, 1, 0, 1};
   } else {
@@ -108,7 +109,7 @@ void Game::IncrementScore(int points) {
   YourScore += points;
   SetText(ScoreFontYou, FormatInt(YourScore));
   links_.events.Score("you", points, YourScore);
-  if (IsLiveMatch()) links_.seams.SendLive("OpponentScore", FormatInt(points));
+  if (IsLiveMatch()) links_.live.SendLive("OpponentScore", FormatInt(points));
 }
 
 void Game::OpponentScore(const std::string& message) {

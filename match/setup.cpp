@@ -17,7 +17,11 @@
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "match/saver_ints.h"
-#include "match/seams.h"
+#include "career/login_prizes.h"
+#include "career/menu_screens.h"
+#include "career/score_reports.h"
+#include "match/live_session.h"
+#include "menus/sharing.h"
 #include "storage/saver.h"
 #include "menus/utf8.h"
 
@@ -43,7 +47,7 @@ Sequence Game::LoadGameSequence(int mode) {
   if (mode == 0) {
     menus.IsRematch = false;
     menus.IsFriendMatch = false;
-    links_.seams.StopGameCenterTimeout();
+    links_.live.StopGameCenterTimeout();
   }
   menus.LastMode = menus.GameMode;
   menus.GameEnded = false;
@@ -51,10 +55,10 @@ Sequence Game::LoadGameSequence(int mode) {
   menus.Record.ClearAction();
   links_.saver.Save();
   if (mode == 0) menus.FoundOpponent = false;
-  if (menus.LastMode != 0) links_.seams.CloseLiveSession();
+  if (menus.LastMode != 0) links_.live.CloseLiveSession();
   StopAll();
   GetNode().Send("ResetVariables");
-  links_.seams.RematchReset();
+  links_.live.RematchReset();
   link.Fade(0);
   menus.LoadingGame = false;
   GetNode().Send("SetupGame", mode);
@@ -106,7 +110,7 @@ Sequence Game::SetupGame(int mode) {
   ChooseBall(true, saver.GetInt("CurrentEquipment0"), saver.GetInt("CurrentTier0"));
   if (Node* r = RainPart.Get()) r->SetActive(false);
   if (Node* s = SnowPart.Get()) s->SetActive(false);
-  KicksThisGame = MakesThisGame = KicksThisGameOpp = 0;
+  KicksThisGame = MakesThisGame = KicksThisGameOpp = MakesThisGameOpp = 0;
   Overtimes = 0;
   SetColorKeepAlpha("ScoreMeterBarGreen", {0.9f, 0, 0, 1});
   SetShown("ScoreMeterBarMulti", true);
@@ -126,7 +130,7 @@ Sequence Game::SetupGame(int mode) {
   }
 
   // The match branch.
-  if (mode != -9) links_.seams.Achievement("playAMatch", 100);
+  if (mode != -9) links_.reports.Achievement("playAMatch", 100);
   if (Node* ball = Ball.Get()) {
     ball->SetParent(nullptr, true);
     if (auto* rb = ball->Get<RigidBody>()) {
@@ -154,7 +158,7 @@ Sequence Game::SetupGame(int mode) {
     if (Node* s = ShadowOpp2.Get()) s->SetActive(true);
     Start("SpawnBallOpp", SpawnBallOpp());
   }
-  links_.seams.Achievement("playAMatch", 100);
+  links_.reports.Achievement("playAMatch", 100);
 
   WindAttenuationSeed = menus.RandomSeed;
   Start("DisplayWind", DisplayWind());
@@ -180,7 +184,7 @@ Sequence Game::SetupGame(int mode) {
   // once: that boost must find the match's boost flags already cleared.
   Start("ManageBoosts", ManageBoosts());
   if (m != 9) Start("RunTimer", RunTimer(40));
-  if (m == 9) links_.seams.Tutorial();
+  if (m == 9) links_.screens.Tutorial();
 }
 
 // The names and flags on the score board.
@@ -246,22 +250,22 @@ void Game::MenuBranch() {
                     saver.GetInt("totalWins") < saver.GetInt("totalLosses") || saver.GetInt("totalWins") < 4;
       if (reopen) {
         if (IsSeason) {
-          links_.seams.ShowSeason();
+          links_.screens.ShowSeason();
         } else if (IsOnline) {
-          links_.seams.ShowOnline();
+          links_.screens.ShowOnline();
         }
       } else {
         saver.Set("HasShared", true);
-        links_.seams.RateApp();
+        links_.sharing.RateApp();
       }
     }
   } else {
     ReturnToMain();
     saver.Set("ViewedMenuTutorial", true);
     saver.Save();
-    links_.seams.MenuTutorial();
+    links_.screens.MenuTutorial();
   }
-  links_.seams.PrizeCounter();
+  links_.prizes.PrizeCounter();
 
   for (NodeRef* s : {&Shadow, &Shadow2, &ShadowOpp, &ShadowOpp2}) {
     if (Node* n = s->Get()) n->SetActive(false);

@@ -26,7 +26,26 @@ UiFactories GameSelectables() {
   return f;
 }
 
+// The one of the pair that is there, the override first.
+template <class Feature>
+Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
+  return override ? *override : *own;
+}
+
 }  // namespace
+
+GameFeatures MakeGameFeatures(Log& log) {
+  GameFeatures f;
+  f.career = std::make_unique<NullCareerProgress>(log);
+  f.prizes = std::make_unique<NullLoginPrizes>(log);
+  f.screens = std::make_unique<NullMenuScreens>(log);
+  f.season = std::make_unique<NullSeason>(log);
+  f.settlement = std::make_unique<NullSettlement>(log);
+  f.reports = std::make_unique<NullScoreReports>(log);
+  f.sharing = std::make_unique<NullSharingLinks>(log);
+  f.live = std::make_unique<NullLiveSession>(log);
+  return f;
+}
 
 GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
     : backend_(backend), device_(device) {
@@ -38,6 +57,7 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_ = std::make_unique<Engine>(std::move(engineOptions));
   engine_->GetInput().SetScreen(device.Screen());
   DefineGameSounds(engine_->GetAudioLibrary());
+  features_ = MakeGameFeatures(engine_->GetLog());
   saver_ = std::make_unique<Saver>(*engine_);
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
@@ -51,10 +71,10 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   // stream only, so both modes make the same game draws and hold the same
   // scene.
   if (options.startScene) BuildStartScene(*engine_);
-  BuildGameScene(!options.startScene, options.match);
+  BuildGameScene(!options.startScene, options.match, options.features);
 }
 
-void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match) {
+void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, const GameFeatureOverrides& features) {
   LoadedUi ui = LoadUiFile(engine_->GetScene(), engine_->GetResources(), engine_->GetLog(), kGameUi,
                            GameSelectables());
   MenusContext context{*saver_, *loc_, settings_, device_, menusInstance_, std::move(ui.palette), {}, {}};
@@ -64,10 +84,15 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match) {
   Node& camera = engine_->GetScene().CreateNode("Camera");
   Menus& menus = camera.Add<Menus>(std::move(context));
   camera_ = &camera;
-  if (withMatch) {
-    match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, match);
-    camera.Add<Matchmaking>(match_->GetGame());
-  }
+  if (!withMatch) return;
+  const GameFeatureOverrides& o = features;
+  const GameFeatures& own = features_;
+  MatchFeatures use{Pick(o.career, own.career), Pick(o.prizes, own.prizes),
+                    Pick(o.screens, own.screens), Pick(o.season, own.season),
+                    Pick(o.settlement, own.settlement), Pick(o.reports, own.reports),
+                    Pick(o.sharing, own.sharing), Pick(o.live, own.live)};
+  match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
+  camera.Add<Matchmaking>(match_->GetGame());
 }
 
 Menus* GameApp::GetMenus() {

@@ -7,6 +7,12 @@
 // the node "Camera" with the menu framework and the match controller (the
 // season data joins them later), and the match's field and HUD. They set
 // themselves up at the first frame.
+//
+// The app also owns the implementations of the features the match hands
+// its work to (career/, menus/sharing.h, match/live_session.h) and hands
+// them to the match, as it hands the menus their start hooks: a feature that
+// is built puts its implementation in MakeGameFeatures, and the match does
+// not change.
 #pragma once
 
 #include <cstdint>
@@ -14,17 +20,54 @@
 #include <memory>
 #include <string>
 
+#include "career/career_progress.h"
+#include "career/login_prizes.h"
+#include "career/menu_screens.h"
+#include "career/score_reports.h"
+#include "career/season.h"
+#include "career/settlement.h"
 #include "engine/engine.h"
+#include "match/live_session.h"
 #include "match/match_scene.h"
 #include "platform/device.h"
 #include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
+#include "menus/sharing.h"
 
 namespace kv {
 
 class Backend;
+
+// The app's own implementations of the match's features: the logging null
+// ones until each feature is built.
+struct GameFeatures {
+  std::unique_ptr<CareerProgress> career;
+  std::unique_ptr<LoginPrizes> prizes;
+  std::unique_ptr<MenuScreens> screens;
+  std::unique_ptr<Season> season;
+  std::unique_ptr<Settlement> settlement;
+  std::unique_ptr<ScoreReports> reports;
+  std::unique_ptr<SharingLinks> sharing;
+  std::unique_ptr<LiveSession> live;
+};
+
+GameFeatures MakeGameFeatures(Log& log);
+
+// Implementations used instead of the app's own (a test's recording ones,
+// owned by the caller and outliving the app); each one left null is the
+// app's.
+struct GameFeatureOverrides {
+  CareerProgress* career = nullptr;
+  LoginPrizes* prizes = nullptr;
+  MenuScreens* screens = nullptr;
+  Season* season = nullptr;
+  Settlement* settlement = nullptr;
+  ScoreReports* reports = nullptr;
+  SharingLinks* sharing = nullptr;
+  LiveSession* live = nullptr;
+};
 
 struct GameAppOptions {
   std::uint64_t seed = 1;
@@ -34,6 +77,7 @@ struct GameAppOptions {
   std::filesystem::path assetsDirectory;
   // The start scene under the menus instead of the match (its own tests).
   bool startScene = false;
+  GameFeatureOverrides features = {};
 };
 
 class GameApp {
@@ -67,11 +111,13 @@ class GameApp {
   bool QuitRequested() const { return engine_->QuitRequested(); }
 
  private:
-  void BuildGameScene(bool withMatch, const MatchSceneOptions& match);
+  void BuildGameScene(bool withMatch, const MatchSceneOptions& match, const GameFeatureOverrides& features);
 
   Backend& backend_;
   Device& device_;
   std::unique_ptr<Engine> engine_;
+  // After the engine: the null implementations write to its log.
+  GameFeatures features_;
   DeviceSettings settings_;
   std::unique_ptr<Saver> saver_;
   std::unique_ptr<Loc> loc_;

@@ -389,7 +389,8 @@ TEST(BoostMatchTest, AReplayedOpponentsBoostSwapsOrIsDroppedALiveOnesIsNot) {
     EXPECT_TRUE(g.BoostActiveOpp[static_cast<std::size_t>(*c.takes)]);
     EXPECT_TRUE(Shown(m, "BoostsXs" + std::to_string(*c.takes)));
     // The player's boost goes to a live peer; a replay has nobody to tell.
-    EXPECT_EQ(m.App().GetMatch()->Seams().WasCalled("SendLive"), !c.replay);
+    std::vector<std::string> told = m.Live().Sent("ReceiveBoostOpp");
+    EXPECT_EQ(told, c.replay ? std::vector<std::string>{} : std::vector<std::string>{std::to_string(c.mine)});
   }
 }
 

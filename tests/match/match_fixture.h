@@ -1,5 +1,7 @@
 // A game with its match scene, headless, for the match tests: the play
-// entry with a mode, optionally a bot, and the event lines captured.
+// entry with a mode, optionally a bot, and the event lines captured. The
+// live session and the settlement are recording stand-ins (Live(),
+// Settlements()); the other features are the app's own.
 #pragma once
 
 #include <functional>
@@ -19,6 +21,7 @@
 #include "menus/menus.h"
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
+#include "tests/match/recording_features.h"
 
 namespace kv::match_test {
 
@@ -46,12 +49,16 @@ class MatchGame {
     options.match.events = true;
     options.match.botSkill = o.bot;
     options.match.touches = &backend_;
+    options.features.live = &live_;
+    options.features.settlement = &settlement_;
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     Events().SetCapture(true);
     GetEngine().GetLog().SetQuiet(true);
   }
 
   HeadlessBackend& Backend() { return backend_; }
+  RecordingLiveSession& Live() { return live_; }
+  const std::vector<MatchSummary>& Settlements() const { return settlement_.settled; }
   GameApp& App() { return *app_; }
   Engine& GetEngine() { return app_->GetEngine(); }
   EventStream& Events() { return GetEngine().GetEvents(); }
@@ -109,6 +116,9 @@ class MatchGame {
   }
 
   HeadlessBackend backend_;
+  // Before the app, which hands them to the match: they outlive it.
+  RecordingLiveSession live_;
+  RecordingSettlement settlement_;
   std::unique_ptr<GameApp> app_;
 };
 

@@ -1,12 +1,13 @@
 // The match controller in its scene: the first launch, the play entry, the
 // countdown, the sides of the field, the clock's end and overtime, the
-// half-way mark, the button dispatch, the net and the streak fire.
+// half-way mark, the button dispatch, the net and the streak fire, and what
+// the match hands on at its end.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/physics.h"
-#include "match/seams.h"
+#include "sim/record.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -114,6 +115,7 @@ TEST(MatchFlowTest, ATieAtTheEndGivesTenMoreSecondsAgainAndAgain) {
   m.Frames(2);
   EXPECT_EQ(m.Element("TimerFont")->Get<ui::Text>()->Content(), ":09");
   EXPECT_TRUE(m.EventsOf("match").empty());
+  EXPECT_TRUE(m.Settlements().empty());  // a tie is never settled
 }
 
 // A swipe that kicks: touch, hold `hold` frames, flick up.
@@ -282,16 +284,56 @@ TEST(MatchFlowTest, FourGoodKicksInARowLightTheFireAndThenScoreTwo) {
   EXPECT_EQ(m.App().GetSaver().GetInt("kicks"), m.EventsOf("match")[0]["kicks"].get<int>());
 }
 
-TEST(MatchFlowTest, TheMechanismsNotBuiltYetAreSeamsThatLogOnce) {
+TEST(MatchFlowTest, TheFeaturesNotBuiltYetSayOnceThatTheyAreNot) {
   MatchGame m;
   m.GetEngine().GetLog().SetCapture(true);
   ASSERT_TRUE(m.PlayStarted());
-  MatchSeams& seams = m.App().GetMatch()->Seams();
-  EXPECT_TRUE(seams.WasCalled("Achievement"));
-  seams.Achievement("playAMatch", 100);
+  // The set-up reports "playAMatch" twice; the app's stand-in says it once.
   int lines = 0;
   for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "Achievement: not built yet";
   EXPECT_EQ(lines, 1);
+}
+
+TEST(MatchFlowTest, TheSettlementIsHandedTheSummaryTheMatchLineIsWrittenFrom) {
+  MatchGame m({.mode = -1, .bot = 0.9f});
+  ASSERT_TRUE(m.PlayStarted());
+  // As the season screen's play button leaves it, with the board's names.
+  m.GetGame().IsSeason = true;
+  m.GetGame().SetNames("Ann,Bo");
+  ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty(); }, 4000));
+  ASSERT_EQ(m.Settlements().size(), 1u);
+  const MatchSummary& s = m.Settlements()[0];
+  const nlohmann::json line = m.EventsOf("match")[0];
+  EXPECT_EQ(line["mode"], s.mode);
+  EXPECT_EQ(line["seed"], s.seed);
+  EXPECT_EQ(line["you"], s.you);
+  EXPECT_EQ(line["opp"], s.opp);
+  EXPECT_EQ(line["kicks"], s.kicks);
+  EXPECT_EQ(line["makes"], s.makes);
+  EXPECT_EQ(line["oppKicks"], s.oppKicks);
+  EXPECT_EQ(line["overtimes"], s.overtimes);
+  EXPECT_EQ(line["duration"].get<float>(), s.duration);
+  // The figures the line leaves out: both sides' good kicks as judged, the
+  // winner, and how the match was played.
+  int makes = 0, oppMakes = 0;
+  for (const auto& e : m.EventsOf("result")) {
+    if (e["good"] == true) (e["side"] == "you" ? makes : oppMakes) += 1;
+  }
+  EXPECT_EQ(s.makes, makes);
+  EXPECT_EQ(s.oppMakes, oppMakes);
+  EXPECT_GT(s.oppKicks, 0);
+  EXPECT_NE(s.you, s.opp);
+  EXPECT_EQ(s.won, s.you > s.opp);
+  EXPECT_EQ(m.GetGame().WonLastGame, s.won);
+  EXPECT_TRUE(s.season);
+  EXPECT_FALSE(s.online);
+  EXPECT_FALSE(s.replayedOpponent);  // the season's opponent is simulated
+  EXPECT_EQ(s.yourName, "Ann");
+  EXPECT_EQ(s.oppName, "Bo");
+  // The own record as it stood at the end: one log entry per kick (the bot
+  // uses no boosts), and a header that reads back.
+  EXPECT_EQ(SplitRecord(s.recordAction, kEntrySeparator).size(), static_cast<std::size_t>(s.kicks));
+  EXPECT_TRUE(ParseMatchPrefix(SplitRecord(s.recordHeader, kHeaderSeparator)).has_value()) << s.recordHeader;
 }
 
 }  // namespace
