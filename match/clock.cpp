@@ -146,6 +146,9 @@ void Game::PausedPopup(bool yes) {
 void Game::GameOver() {
   links_.seams.GameOver();
   Stop("SimMatch");
+  // The wind stays as the match left it, for the next match to ease from:
+  // not moved on by however many steps the fade to the menus lasts.
+  Stop("SwirlWind");
   if (play_ && play_->recordOut) WriteOwnRecord(*play_->recordOut);
   MatchSummary s;
   s.mode = State().GameMode;
