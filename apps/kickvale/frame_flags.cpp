@@ -21,7 +21,9 @@ std::optional<double> Finite(std::string_view text) {
 std::optional<float> ParseFrameTime(std::string_view text, std::string* error) {
   std::optional<double> value = Finite(text);
   if (!value || *value < kMinFrameTime || *value > kMaxFrameTime) {
-    if (error) *error = "--frame-time expects seconds from 0.001 to 0.25 (such as 0.0166667), not '" + std::string(text) + "'";
+    if (error) {
+      *error = "--frame-time expects seconds from 0.001 to 0.25 (such as 0.0166667), not '" + std::string(text) + "'";
+    }
     return std::nullopt;
   }
   return static_cast<float>(*value);
@@ -30,7 +32,9 @@ std::optional<float> ParseFrameTime(std::string_view text, std::string* error) {
 std::optional<float> ParseFrameJitter(std::string_view text, std::string* error) {
   std::optional<double> value = Finite(text);
   if (!value || *value < 0 || *value > kMaxFrameJitter) {
-    if (error) *error = "--frame-jitter expects a fraction from 0 to 0.9 (such as 0.5), not '" + std::string(text) + "'";
+    if (error) {
+      *error = "--frame-jitter expects a fraction from 0 to 0.9 (such as 0.5), not '" + std::string(text) + "'";
+    }
     return std::nullopt;
   }
   return static_cast<float>(*value);

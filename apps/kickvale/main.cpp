@@ -300,21 +300,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  for (const auto& [text, parse] :
-       {std::pair{&flags.frameTimeText, &kv::ParseFrameTime}, std::pair{&flags.frameJitterText, &kv::ParseFrameJitter}}) {
-    if (!*text) continue;
-    if (!flags.headless) {
-      std::cerr << "kickvale: --frame-time and --frame-jitter are for --headless; a window's frames take what "
-                   "they take\n";
-      return 2;
-    }
-    std::string error;
-    std::optional<float> value = parse(**text, &error);
-    if (!value) {
-      std::cerr << "kickvale: " << error << '\n';
-      return 2;
-    }
-    (text == &flags.frameTimeText ? flags.frameTiming.frameTime : flags.frameTiming.jitter) = *value;
+  if ((flags.frameTimeText || flags.frameJitterText) && !flags.headless) {
+    std::cerr << "kickvale: --frame-time and --frame-jitter are for --headless; a window's frames take what they "
+                 "take\n";
+    return 2;
+  }
+  std::string frameError;
+  if (flags.frameTimeText) {
+    if (auto t = kv::ParseFrameTime(*flags.frameTimeText, &frameError)) flags.frameTiming.frameTime = *t;
+  }
+  if (frameError.empty() && flags.frameJitterText) {
+    if (auto j = kv::ParseFrameJitter(*flags.frameJitterText, &frameError)) flags.frameTiming.jitter = *j;
+  }
+  if (!frameError.empty()) {
+    std::cerr << "kickvale: " << frameError << '\n';
+    return 2;
   }
 
   if (flags.headless && !flags.screenshot.empty()) {
