@@ -19,6 +19,11 @@ SequenceHandle Behaviour::Start(std::string name, Sequence sequence) {
   return GetEngine().GetSequencer().Start(this, std::move(name), std::move(sequence));
 }
 
+SequenceHandle Behaviour::StartStepped(std::string name, Sequence sequence) {
+  if (Destroyed()) return {};
+  return GetEngine().GetSequencer().Start(this, std::move(name), std::move(sequence), true);
+}
+
 void Behaviour::Stop(std::string_view name) { GetEngine().GetSequencer().Stop(this, name); }
 
 void Behaviour::StopAll() { GetEngine().GetSequencer().StopAll(this); }

@@ -42,8 +42,12 @@ class Behaviour : public Component {
   // another (engine/physics.h).
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
-  // Timed sequences owned by this behaviour (see engine/sequence.h).
+  // Timed sequences owned by this behaviour (see engine/sequence.h): per
+  // frame, for what is only drawn...
   SequenceHandle Start(std::string name, Sequence sequence);
+  // ...or on the rule step, for what decides a match. Stop, StopAll and
+  // Running cover both.
+  SequenceHandle StartStepped(std::string name, Sequence sequence);
   void Stop(std::string_view name);
   void StopAll();
   // Running instances of that name.
@@ -60,7 +64,8 @@ class Behaviour : public Component {
   const Clock& GetClock() const;
   Log& GetLog() const;
   Random& GetRandom() const;
-  // Game time now, and the frame time of this frame.
+  // Game time now, and the frame time of this frame (inside a rule step:
+  // the step's time and length).
   double Time() const;
   float DeltaTime() const;
 

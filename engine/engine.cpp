@@ -60,7 +60,12 @@ void Engine::Advance(float frameTime, bool shown) {
   scene_->RunStarts();
   scene_->RunUpdates();
   sequencer_.ResumeAll();
-  while (clock_.NextFixedStep()) {
+  // The rule and physics steps this frame owes, in the order of their times.
+  for (Clock::StepKind kind; (kind = clock_.NextStep()) != Clock::StepKind::None;) {
+    if (kind == Clock::StepKind::Rule) {
+      sequencer_.ResumeSteps();
+      continue;
+    }
     scene_->RunFixedUpdates();
     physics_->Step(clock_.FixedDeltaTime());
     if (physicsStep_) physicsStep_(clock_.FixedDeltaTime());

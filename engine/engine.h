@@ -7,9 +7,11 @@
 //   2. the clock and the sound mixer advance; pause and focus changes reach
 //      the behaviours; the UI takes the touches and typing (clicks fire here)
 //   3. OnStart of behaviours that have not started, then every OnUpdate
-//   4. timed sequences resume
-//   5. whole fixed physics steps: OnFixedUpdate, then the physics world
-//      (engine/physics.h) and its trigger and collision hooks
+//   4. per-frame timed sequences resume
+//   5. the fixed steps game time owes, in the order of their times
+//      (engine/clock.h): each rule step (1/60 s) resumes the stepped timed
+//      sequences; each physics step (0.02 s) runs OnFixedUpdate, then the
+//      physics world (engine/physics.h) and its trigger and collision hooks
 //   6. OnLateUpdate (after all updates)
 //   7. destroyed nodes and components are deleted
 //   8. before-render hooks (the UI fills the draw list from its kept

@@ -1,6 +1,7 @@
 #include "engine/sequence.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/clock.h"
@@ -12,6 +13,9 @@ namespace {
 // Game time accumulates frame times in double; a wait of exactly n frames
 // must not slip a frame through rounding.
 constexpr double kTimeTolerance = 1e-6;
+// A wait in steps of a duration that is a whole number of steps in decimal
+// (0.3 s, 18 steps) must not become one more through rounding.
+constexpr double kStepTolerance = 1e-4;
 }  // namespace
 
 void Sequence::promise_type::unhandled_exception() {
@@ -42,30 +46,44 @@ Sequence::~Sequence() {
 
 bool SequenceHandle::Running() const { return sequencer_ && sequencer_->Running(id_); }
 
+namespace {
+// The frame, or for a stepped sequence the rule step, it gives up.
+std::uint64_t Now(const SequenceEntry& e) {
+  const Clock& clock = e.sequencer->GetClock();
+  return e.stepped ? clock.StepCount() : clock.FrameCount();
+}
+}  // namespace
+
 void SequenceHandle::await_suspend(Sequence::Handle h) const {
   SequenceEntry& e = *h.promise().entry;
   e.wait = SequenceWait::Sequence;
   e.waitOn = id_;
-  e.suspendedFrame = e.sequencer->GetClock().FrameCount();
+  e.suspendedFrame = Now(e);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const {
   SequenceEntry& e = *h.promise().entry;
   e.wait = SequenceWait::Frame;
-  e.suspendedFrame = e.sequencer->GetClock().FrameCount();
+  e.suspendedFrame = Now(e);
 }
 
 void Seconds::await_suspend(Sequence::Handle h) const {
   SequenceEntry& e = *h.promise().entry;
   e.wait = SequenceWait::Time;
-  e.suspendedFrame = e.sequencer->GetClock().FrameCount();
+  e.suspendedFrame = Now(e);
   e.wakeAt = e.sequencer->GetClock().Time() + seconds;
+  if (e.stepped) {
+    // Whole steps, at least one: the first step whose time is at least
+    // `seconds` later.
+    double steps = std::ceil(seconds * Clock::kRuleStepsPerSecond - kStepTolerance);
+    e.wakeStep = e.suspendedFrame + static_cast<std::uint64_t>(std::max(steps, 1.0));
+  }
 }
 
 void Until::await_suspend(Sequence::Handle h) {
   SequenceEntry& e = *h.promise().entry;
   e.wait = SequenceWait::Condition;
-  e.suspendedFrame = e.sequencer->GetClock().FrameCount();
+  e.suspendedFrame = Now(e);
   e.condition = std::move(condition);
 }
 
@@ -75,7 +93,7 @@ void Sequencer::LogFailure(const SequenceEntry& e, const std::string& what) {
   log_.Error("Sequence " + e.name + " ended by an exception: " + what);
 }
 
-SequenceHandle Sequencer::Start(const void* owner, std::string name, Sequence sequence) {
+SequenceHandle Sequencer::Start(const void* owner, std::string name, Sequence sequence, bool stepped) {
   Sequence::Handle h = sequence.Release();
   if (!h) return {};
   auto entry = std::make_unique<SequenceEntry>();
@@ -84,11 +102,16 @@ SequenceHandle Sequencer::Start(const void* owner, std::string name, Sequence se
   entry->name = std::move(name);
   entry->handle = h;
   entry->sequencer = this;
+  entry->stepped = stepped;
   h.promise().entry = entry.get();
   SequenceEntry& e = *entry;
   live_.emplace(e.id, &e);
   std::uint64_t id = e.id;
   entries_.push_back(std::move(entry));
+  if (stepped && !clock_.InStep()) {
+    e.wait = SequenceWait::FirstStep;  // begins at the next rule step
+    return {this, id};
+  }
   Step(e);  // may end it, and compaction may delete the entry
   return {this, id};
 }
@@ -158,33 +181,52 @@ bool Sequencer::Ready(const SequenceEntry& e) const {
   if (e.ended || e.running) return false;
   switch (e.wait) {
     case SequenceWait::None: return false;
+    case SequenceWait::FirstStep: return false;  // ResumeSteps begins it
     case SequenceWait::Sequence: return !Running(e.waitOn);
     default: break;
   }
-  if (clock_.FrameCount() <= e.suspendedFrame) return false;
+  const std::uint64_t now = e.stepped ? clock_.StepCount() : clock_.FrameCount();
+  if (now <= e.suspendedFrame) return false;
   switch (e.wait) {
     case SequenceWait::Frame: return true;
-    case SequenceWait::Time: return clock_.Time() + kTimeTolerance >= e.wakeAt;
+    case SequenceWait::Time:
+      return e.stepped ? now >= e.wakeStep : clock_.Time() + kTimeTolerance >= e.wakeAt;
     case SequenceWait::Condition: return e.condition && e.condition();
     default: return false;
   }
 }
 
-void Sequencer::ResumeAll() {
+void Sequencer::ResumeAll() { ResumePass(false); }
+
+void Sequencer::ResumeSteps() {
+  ++iterating_;
+  // Those started outside a step begin first, in start order; what they
+  // start runs at once.
+  std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceEntry& e = *entries_[i];
+    if (!e.ended && e.wait == SequenceWait::FirstStep) Step(e);
+  }
+  ResumePass(true);
+  --iterating_;
+  if (iterating_ == 0) Compact();
+}
+
+void Sequencer::ResumePass(bool stepped) {
   ++iterating_;
   // Sequences started during this pass ran already; they wait for the next.
   std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
     SequenceEntry& e = *entries_[i];
-    if (Ready(e)) Step(e);
+    if (e.stepped == stepped && Ready(e)) Step(e);
   }
   // Sequences that wait on one that ended in this pass (after they were
-  // visited) go on now, in the same frame.
+  // visited) go on now, in the same frame (or step).
   for (bool progressed = true; progressed;) {
     progressed = false;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       SequenceEntry& e = *entries_[i];
-      if (e.wait == SequenceWait::Sequence && Ready(e)) {
+      if (e.stepped == stepped && e.wait == SequenceWait::Sequence && Ready(e)) {
         Step(e);
         progressed = true;
       }

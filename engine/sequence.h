@@ -22,6 +22,17 @@
 // - NextFrame, Seconds and Until always give up the rest of the frame;
 //   Seconds(t) resumes in the first frame whose game time is at least t
 //   later, Until(f) in the first later frame where f() is true.
+//
+// Stepped sequences (StartStepped) are what decide a match: they run on the
+// rule step (engine/clock.h), 60 a second whatever the frame rate, and every
+// rule above holds with "rule step" for "frame": NextFrame waits one step,
+// Seconds(t) counts whole steps (the first step at least t later), and
+// inside them Time() and DeltaTime() are the step's. One started during a
+// rule step runs at once; one started anywhere else (a frame's hooks, a
+// message, a click) first runs at the start of the next rule step, before
+// the stepped sequences already running, in the order they were started:
+// so an input that arrives with a frame takes effect at the next step.
+// Per-frame sequences are for what is only drawn.
 #pragma once
 
 #include <coroutine>
@@ -71,7 +82,7 @@ class Sequence {
   Handle handle_;
 };
 
-enum class SequenceWait { None, Frame, Time, Condition, Sequence };
+enum class SequenceWait { None, Frame, Time, Condition, Sequence, FirstStep };
 
 struct SequenceEntry {
   std::uint64_t id = 0;
@@ -80,9 +91,13 @@ struct SequenceEntry {
   Sequence::Handle handle;
   Sequencer* sequencer = nullptr;
 
+  // Runs on the rule step rather than the frame.
+  bool stepped = false;
   SequenceWait wait = SequenceWait::None;
+  // The frame (or, stepped, the rule step) it last gave up.
   std::uint64_t suspendedFrame = 0;
   double wakeAt = 0;
+  std::uint64_t wakeStep = 0;
   std::function<bool()> condition;
   std::uint64_t waitOn = 0;
 
@@ -139,13 +154,16 @@ class Sequencer {
   Sequencer(const Sequencer&) = delete;
   Sequencer& operator=(const Sequencer&) = delete;
 
-  SequenceHandle Start(const void* owner, std::string name, Sequence sequence);
+  SequenceHandle Start(const void* owner, std::string name, Sequence sequence, bool stepped = false);
   // Every running instance of `name` started by `owner`.
   void Stop(const void* owner, std::string_view name);
   void StopAll(const void* owner);
   void StopEverything();
-  // Resumes every sequence whose wait is over; once per frame.
+  // Resumes every per-frame sequence whose wait is over; once per frame.
   void ResumeAll();
+  // One rule step: the stepped sequences started since the last one begin,
+  // then every stepped sequence whose wait is over resumes.
+  void ResumeSteps();
 
   bool Running(std::uint64_t id) const { return live_.contains(id); }
   // Running instances of `name` started by `owner`.
@@ -157,6 +175,7 @@ class Sequencer {
 
  private:
   bool Ready(const SequenceEntry& e) const;
+  void ResumePass(bool stepped);
   void Step(SequenceEntry& e);
   void End(SequenceEntry& e);
   void Request(SequenceEntry& e);

@@ -1,4 +1,4 @@
-// The boosts: the buttons' availability every frame (ManageBoosts), the
+// The boosts: the buttons' availability every rule step (ManageBoosts), the
 // presses, a boost's use by either side (UseBoost) with its effect and its
 // end, the badge animations (ShuffleBoost, FlashBoost), the power boost's
 // meter (MeterBoost) and the level-up gift. The kick (ForwardPower) and the
@@ -141,16 +141,19 @@ Sequence Game::ManageBoosts() {
   }
 }
 
-void Game::PressBoost(int kind) {
+// A press comes with a frame; it counts, or not, at the next rule step.
+void Game::PressBoost(int kind) { StartStepped("PressBoost", PressBoostAtStep(kind)); }
+
+Sequence Game::PressBoostAtStep(int kind) {
   // "Boosts" with no number, or a number the scene has no boost for.
-  if (!IsBoostKind(kind)) return;
+  if (!IsBoostKind(kind)) co_return;
   std::size_t k = Index(kind);
-  // A second press in the frame of the first (two fingers) finds the boost
+  // A second press in the step of the first (two fingers) finds the boost
   // used before ManageBoosts has seen it.
   bool youBoosted = YouBoostedThisMatch || std::ranges::any_of(BoostUsed, [](bool used) { return used; });
   bool pressable = BoostButtonPressable(BoostUsable[k], BoostUsedOpp[k], youBoosted, BoostNoneRemaining[k]);
-  if (!BoostPressCounts(pressable, State().GameEnded, HoldAction)) return;
-  Start("UseBoost", UseBoost(true, kind));
+  if (!BoostPressCounts(pressable, State().GameEnded, HoldAction)) co_return;
+  StartStepped("UseBoost", UseBoost(true, kind));
 }
 
 void Game::UseBoostOpp(int kind) {
@@ -158,7 +161,7 @@ void Game::UseBoostOpp(int kind) {
     GetLog().Warning("Ignored an opponent's boost of no kind: " + FormatInt(kind));
     return;
   }
-  Start("UseBoost", UseBoost(false, kind));
+  StartStepped("UseBoost", UseBoost(false, kind));
 }
 
 void Game::ReceiveBoostOpp(const std::string& message) {

@@ -148,6 +148,9 @@ void Game::PausedPopup(bool yes) {
 // the match goes back to the menus from here.
 void Game::GameOver() {
   Stop("SimMatch");
+  // The wind stays as the match left it, for the next match to ease from:
+  // not moved on by however many steps the fade to the menus lasts.
+  Stop("SwirlWind");
   if (play_ && play_->recordOut) WriteOwnRecord(*play_->recordOut);
   MatchSummary s = Summary();
   links_.settlement.GameOver(s);

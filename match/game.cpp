@@ -35,7 +35,7 @@ bool Game::IsLiveMatch() const { return State().GameMode > 0 && !State().IsSim; 
 
 void Game::OnAwake() {
   On("ResetVariables", [this](const Message&) { ResetVariables(); });
-  On("SetupGame", [this](const Message& m) { Start("SetupGame", SetupGame(m.Int())); });
+  On("SetupGame", [this](const Message& m) { SetupGame(m.Int()); });
   On("BeginGame", [this](const Message& m) { Start("BeginGame", BeginGame(m.Int())); });
   On("LoadingGame", [this](const Message&) { SetShown("ScoreWindArrow", false); });
   On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
@@ -145,7 +145,8 @@ void Game::BindScene() {
   MusicSource = source("MusicSource");
 }
 
-// The per-frame step.
+// The per-frame step: input and what is drawn. The swipe's meter and kick
+// take effect at the next rule step (HandleTouches).
 void Game::OnUpdate() {
   links_.menus.CheckButtons();
   float dt = DeltaTime();
@@ -153,6 +154,7 @@ void Game::OnUpdate() {
   if (Node* b = EquipmentBall.Get()) b->SetRotation(Quat::AngleAxis(15 * dt, Vec3::Up()) * b->Rotation());
   if (State().GameMode == 0) return;
   FollowCamera();
+  ShowWind();
   if (State().GameMode != -9) HandleTouches();
   PowerFading();
   MoveShadows();

@@ -51,6 +51,7 @@
 #include "sim/launch.h"
 #include "match/meter.h"
 #include "match/play_request.h"
+#include "match/wind_steps.h"
 
 namespace kv {
 
@@ -227,6 +228,8 @@ class Game : public Behaviour {
   Vec2 WindVector;
   int TargetWindRotation = 0, TargetWindStrength = 0;
   Quat TargetRotation;
+  // The wind as the rule steps have moved it (the flags' yaw unrounded).
+  const WindSteps& Wind() const { return wind_; }
 
   // Boosts (boosts.cpp): in effect and used this match, per kind; read by
   // the kick, the wind and the clock.
@@ -269,7 +272,8 @@ class Game : public Behaviour {
  private:
   // Sequences.
   Sequence LoadGameSequence(int mode);
-  Sequence SetupGame(int mode);
+  void SetupGame(int mode);
+  Sequence SetupMatch(int mode);
   Sequence Countdown(int mode);
   Sequence BeginGame(int mode);
   Sequence HandleMeter();
@@ -277,6 +281,9 @@ class Game : public Behaviour {
   Sequence SpawnBall();
   Sequence SpawnBallOpp();
   Sequence CameraTrack(NodeRef target);
+  Sequence CameraTurn(NodeRef target);
+  Sequence SwipeKick(Vec2 power);
+  Sequence PressBoostAtStep(int kind);
   Sequence FadeIndicators();
   Sequence ApplyWind(bool yours);
   Sequence KickOpp(std::string message);
@@ -286,7 +293,6 @@ class Game : public Behaviour {
   Sequence DetectResult();
   Sequence DetectResultOpp();
   Sequence SwirlWind();
-  Sequence ExecuteSwirlWind(float waitTime);
   Sequence DisplayWind();
   Sequence WindParticles();
   Sequence Wobble(Vec3 startingRot);
@@ -298,6 +304,7 @@ class Game : public Behaviour {
   void HandleTouches();
   void MoveShadows();
   void RefreshWindReadout();
+  void ShowWind();
   void FollowCamera();
   void SetupWeather();
   void ShowScoreBoard(int mode);
@@ -327,7 +334,9 @@ class Game : public Behaviour {
 
   GameLinks links_;
   std::optional<PlayRequest> play_;
-  int swirlCounter_ = 0;
+  // The match's wind, stepped by SwirlWind; what it leaves is where the
+  // next match's wind eases from.
+  WindSteps wind_;
   std::string lastDispatched_;
   mutable std::map<std::string, NodeRef, std::less<>> elements_;
   // Flight state of the result sequences.

@@ -74,15 +74,18 @@ void Game::Kick(Vec2 power) {
   links_.events.Kick("you", kick.x, kick.y, MeterPower, forward);
 
   if (Node* ball = Ball.Get()) LaunchBall(*ball, kick);
-  Start("DetectResult", DetectResult());
-  Start("ApplyWind", ApplyWind(true));
+  StartStepped("DetectResult", DetectResult());
+  StartStepped("ApplyWind", ApplyWind(true));
   if (State().GameMode != -9) CountStatistic("kicks");
   KicksThisGame += 1;
-  Start("CameraTrack", CameraTrack(Ball));
+  StartStepped("CameraTrack", CameraTrack(Ball));
+  Start("CameraTrack", CameraTurn(Ball));
   Start("FadeIndicators", FadeIndicators());
 }
 
-void Game::ReceiveKickOpp(const std::string& message) { Start("KickOpp", KickOpp(message)); }
+// From the replay (in a rule step) at once; from a live peer's message at
+// the next step.
+void Game::ReceiveKickOpp(const std::string& message) { StartStepped("KickOpp", KickOpp(message)); }
 
 // The opponent's kick: waits for its ball to be back on the tee, then
 // launches it by the same rule as the player's. The vector is applied as
@@ -110,8 +113,8 @@ Sequence Game::KickOpp(std::string message) {
   KicksThisGameOpp += 1;
   links_.events.Kick("opp", *x, *y, 0, 0);
   if (Node* ball = BallOpp.Get()) LaunchBall(*ball, {*x, *y});
-  Start("DetectResultOpp", DetectResultOpp());
-  Start("ApplyWindOpp", ApplyWind(false));
+  StartStepped("DetectResultOpp", DetectResultOpp());
+  StartStepped("ApplyWindOpp", ApplyWind(false));
 }
 
 void Game::PlaceBall(Node& ball, Node& tee, float x, float z) {
@@ -138,7 +141,7 @@ Sequence Game::SpawnBall() {
   camera.SetPosition({c.x, c.y, SpawnPosition});
   if (TheMode == 1) {
     Stop("HandleMeter");
-    Start("HandleMeter", HandleMeter());
+    StartStepped("HandleMeter", HandleMeter());
   }
   c = camera.Position();
   float a = std::atan2(-c.x, kAimZ - c.z);
@@ -173,7 +176,7 @@ Sequence Game::SpawnBallOpp() {
     // The opponent kicks from the mirrored side.
     PlaceBall(*ball, *tee, -(c.x + s), SpawnPositionOpp + cs);
   }
-  if (IsSingle) co_await Start("SimKickTiming", SimKickTiming());
+  if (IsSingle) co_await StartStepped("SimKickTiming", SimKickTiming());
 }
 
 void Game::ResetCamera() {
@@ -185,9 +188,26 @@ void Game::ResetCamera() {
 }
 
 // Runs after the ball at 7 units a second and coasts to a stop over 1.75 s
-// once the ball is past z = 30, turning to look at it.
+// once the ball is past z = 30. On the rule step: the opponent's ball is
+// put back where the camera stands (SpawnBallOpp).
 Sequence Game::CameraTrack(NodeRef target) {
   float v = 7;
+  for (;;) {
+    Node* t = target.Get();
+    if (!t) co_return;
+    Node& camera = GetNode();
+    float dt = DeltaTime();
+    if (t->Position().z > 30) v = std::clamp(v - 4 * dt, 0.0f, 999.0f);
+    Vec3 c = camera.Position();
+    camera.SetPosition({c.x, c.y, c.z + v * dt});
+    co_await NextFrame();
+  }
+}
+
+// The camera turns to look at the ball it follows, smoothly, every frame:
+// only the picture reads its turn while it tracks (a kick takes its yaw
+// after ResetCamera has set it).
+Sequence Game::CameraTurn(NodeRef target) {
   for (;;) {
     Node* t = target.Get();
     if (!t) co_return;
@@ -195,11 +215,7 @@ Sequence Game::CameraTrack(NodeRef target) {
     Vec3 p = t->Position();
     Vec3 look{std::clamp(p.x, -35.0f, 35.0f), std::clamp(1.6f * p.y, 0.0f, 100.0f), p.z};
     TargetRotation = Quat::LookRotation(look - camera.Position());
-    float dt = DeltaTime();
-    camera.SetRotation(Quat::Slerp(camera.Rotation(), TargetRotation, 0.8f * dt));
-    if (p.z > 30) v = std::clamp(v - 4 * dt, 0.0f, 999.0f);
-    Vec3 c = camera.Position();
-    camera.SetPosition({c.x, c.y, c.z + v * dt});
+    camera.SetRotation(Quat::Slerp(camera.Rotation(), TargetRotation, 0.8f * DeltaTime()));
     co_await NextFrame();
   }
 }

@@ -47,7 +47,7 @@ void Game::StartSimMatch() {
       [this](const std::string& payload) { ReceiveKickOpp(payload); },
       [this](int boost) { UseBoostOpp(boost); },
   };
-  Start("SimMatch", ReplayMatchAction(ParseMatchAction(State().MatchActionOpp), std::move(target), GetLog()));
+  StartStepped("SimMatch", ReplayMatchAction(ParseMatchAction(State().MatchActionOpp), std::move(target), GetLog()));
 }
 
 void Game::SetNames(const std::string& message) {

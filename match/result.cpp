@@ -21,8 +21,9 @@ namespace kv {
 bool Game::YourFireShown() const { return YourFire && YourFire->ActiveSelf(); }
 bool Game::OppFireShown() const { return OppFire && OppFire->ActiveSelf(); }
 
-// Watches the player's flight; judges it in the first frame beyond the
-// goal line, or misses it. Then the ball goes back 0.7 s later.
+// Watches the player's flight, one rule step at a time; judges it in the
+// first step beyond the goal line, or misses it. Then the ball goes back
+// 0.7 s later.
 Sequence Game::DetectResult() {
   timer_ = 0;
   Node* ball = Ball.Get();
@@ -65,7 +66,7 @@ Sequence Game::DetectResult() {
   ResultIn = true;
   Look.particlesYouAt = {p.x, p.y, 46.7f};
   co_await Seconds(0.7);
-  Start("SpawnBall", SpawnBall());
+  StartStepped("SpawnBall", SpawnBall());
 }
 
 // The opponent's flight: scored here only when the opponent is simulated
@@ -102,7 +103,7 @@ Sequence Game::DetectResultOpp() {
   Look.particlesOppAt = {p.x, p.y, 46.7f};
   Look.particlesOpp.a = 0.5f;
   co_await Seconds(0.7);
-  Start("SpawnBallOpp", SpawnBallOpp());
+  StartStepped("SpawnBallOpp", SpawnBallOpp());
 }
 
 void Game::IncrementScore(int points) {

@@ -78,7 +78,9 @@ void Game::ResetVariables() {
   Look.trailYou = Look.trailOpp = 0;
 }
 
-Sequence Game::SetupGame(int mode) {
+// The steps every set-up takes at once, then the menus, or the match at the
+// next rule step (SetupMatch).
+void Game::SetupGame(int mode) {
   MenuState& menus = State();
   Menus& link = links_.menus;
   Saver& saver = links_.saver;
@@ -106,7 +108,6 @@ Sequence Game::SetupGame(int mode) {
   CanReignite = false;
   SetShown("ScoreWindArrow", false);
   IsSingle = mode < 0;
-  int m = std::abs(mode);
   ChooseBall(true, saver.GetInt("CurrentEquipment0"), saver.GetInt("CurrentTier0"));
   if (Node* r = RainPart.Get()) r->SetActive(false);
   if (Node* s = SnowPart.Get()) s->SetActive(false);
@@ -126,10 +127,18 @@ Sequence Game::SetupGame(int mode) {
 
   if (mode == 0) {
     MenuBranch();
-    co_return;
+    return;
   }
+  StartStepped("SetupGame", SetupMatch(mode));
+}
 
-  // The match branch.
+// The match branch, on the rule step: the match it sets up decides by
+// steps. Its flights meet the physics steps at the same offsets whenever
+// the match was loaded.
+Sequence Game::SetupMatch(int mode) {
+  MenuState& menus = State();
+  int m = std::abs(mode);
+  GetEngine().GetClock().AlignFixedSteps();
   if (mode != -9) links_.reports.Achievement("playAMatch", 100);
   if (Node* ball = Ball.Get()) {
     ball->SetParent(nullptr, true);
@@ -152,17 +161,17 @@ Sequence Game::SetupGame(int mode) {
 
   if (Node* s = Shadow.Get()) s->SetActive(true);
   if (Node* s = Shadow2.Get()) s->SetActive(true);
-  Start("SpawnBall", SpawnBall());
+  StartStepped("SpawnBall", SpawnBall());
   if (mode != -2 && mode != -9) {
     if (Node* s = ShadowOpp.Get()) s->SetActive(true);
     if (Node* s = ShadowOpp2.Get()) s->SetActive(true);
-    Start("SpawnBallOpp", SpawnBallOpp());
+    StartStepped("SpawnBallOpp", SpawnBallOpp());
   }
   links_.reports.Achievement("playAMatch", 100);
 
   WindAttenuationSeed = menus.RandomSeed;
   Start("DisplayWind", DisplayWind());
-  Start("SwirlWind", SwirlWind());
+  StartStepped("SwirlWind", SwirlWind());
 
   if (mode == -9) {
     menus.RandomSeed = 102;
@@ -173,7 +182,7 @@ Sequence Game::SetupGame(int mode) {
   }
   SetupWeather();
 
-  co_await Start("Countdown", Countdown(mode));
+  co_await StartStepped("Countdown", Countdown(mode));
 
   SetShown("ScoreMenu", true);
   SetShown("BoostsMenu", true);
@@ -182,8 +191,8 @@ Sequence Game::SetupGame(int mode) {
   if (IsSeason || mode == -2) SetShown("PauseMenu", true);
   // The boosts before the clock, whose replay may boost the opponent at
   // once: that boost must find the match's boost flags already cleared.
-  Start("ManageBoosts", ManageBoosts());
-  if (m != 9) Start("RunTimer", RunTimer(40));
+  StartStepped("ManageBoosts", ManageBoosts());
+  if (m != 9) StartStepped("RunTimer", RunTimer(40));
   if (m == 9) links_.screens.Tutorial();
 }
 
@@ -211,7 +220,8 @@ void Game::ShowScoreBoard(int mode) {
   }
 }
 
-// The countdown: three images that grow and fade, about 0.77 s each. The
+// The countdown: three images that grow and fade, 47 rule steps each
+// (about 0.78 s), on the rule step because its end releases the clock. The
 // bars slide in with the second image of the tutorial, and out with the
 // third of any other match.
 Sequence Game::Countdown(int mode) {

@@ -5,6 +5,9 @@
 // moved more than 100 points (of a 163-dpi screen) above where it began;
 // its sideways offset from there steers the kick. The upward speed does
 // not matter: the kick takes its power from the meter.
+//
+// Touches come with frames; what they start (the meter, the kick) takes
+// effect at the next rule step, in the order they came.
 #include "engine/engine.h"
 #include "menus/settings.h"
 #include "match/game.h"
@@ -35,17 +38,24 @@ void Game::HandleTouches() {
     if (TheMode == 0) {
       TargetOpacity = Meter::kShownOpacity;
       Stop("HandleMeter");
-      Start("HandleMeter", HandleMeter());
+      StartStepped("HandleMeter", HandleMeter());
     }
     TouchStart = LastTouchPosition = p;
     MidSwipe = true;
   } else if (MidSwipe) {
-    if (p.y - TouchStart.y > kSwipePoints * u && !Kicked) {
+    if (p.y - TouchStart.y > kSwipePoints * u && !Kicked && Running("SwipeKick") == 0) {
       if (TheMode == 0) Stop("HandleMeter");
-      Kick({(p.x - TouchStart.x) / u * 2, (p.y - LastTouchPosition.y) / u * 8});
+      StartStepped("SwipeKick", SwipeKick({(p.x - TouchStart.x) / u * 2, (p.y - LastTouchPosition.y) / u * 8}));
     }
     LastTouchPosition = p;
   }
+}
+
+// The swipe's kick, at the next rule step: the meter and the flight it
+// decides run on steps, so the same swipe kicks the same at any frame rate.
+Sequence Game::SwipeKick(Vec2 power) {
+  if (!Kicked) Kick(power);
+  co_return;
 }
 
 }  // namespace kv

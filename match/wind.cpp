@@ -21,53 +21,47 @@
 
 namespace kv {
 
-// The wind cycle: each cycle sets targets from the seed and restarts the
-// eased turn towards them; strong winds come with long cycles.
+// The wind cycle, one rule step at a time (WindSteps): each cycle sets
+// targets from the seed and the wind eases towards them; strong winds come
+// with long cycles. The ease starts from what the last match left.
 Sequence Game::SwirlWind() {
-  swirlCounter_ = 0;
   Stop("WindParticles");
   Start("WindParticles", WindParticles());
+  wind_ = WindSteps(State().RandomSeed, wind_.Now().yaw, WindStrength);
   for (;;) {
-    WindCycle cycle = NextWindCycle(swirlCounter_, std::abs(State().RandomSeed));
-    TargetWindRotation = cycle.targetRotation;
-    TargetWindStrength = cycle.targetStrength;
-    links_.events.Wind(cycle.targetRotation, cycle.targetStrength, cycle.wait);
-    Stop("ExecuteSwirlWind");
-    Start("ExecuteSwirlWind", ExecuteSwirlWind(cycle.wait));
-    co_await Seconds(cycle.wait);
+    // The seed is read at each cycle: the tutorial's changes after its first.
+    wind_.SetSeed(State().RandomSeed);
+    if (std::optional<WindCycle> cycle = wind_.Step()) {
+      links_.events.Wind(cycle->targetRotation, cycle->targetStrength, cycle->wait);
+    }
+    const WindNow& now = wind_.Now();
+    TargetWindRotation = now.targetRotation;
+    TargetWindStrength = now.targetStrength;
+    WindStrength = now.strength;
+    WindRotation = now.rotation;
+    WindVector = now.vector;
+    co_await NextFrame();
   }
 }
 
-// The turn towards the cycle's targets. The cycle restarts it after
-// `waitTime`, when t has reached only 1/7: each frame moves a small,
-// growing fraction of the remaining way.
-Sequence Game::ExecuteSwirlWind(float waitTime) {
-  float t = 0;
-  WindEase now;
-  now.yaw = FlagL ? FlagL->EulerAngles().y : 0;
-  while (t <= 1) {
-    t += DeltaTime() / waitTime / 7;
-    now.strength = WindStrength;
-    now = EaseWind(now, TargetWindRotation, TargetWindStrength, SmoothStep01(t));
-    WindStrength = now.strength;
-    WindRotation = static_cast<int>(now.yaw);
-    WindVector = WindVectorOf(WindStrength, WindRotation);
-    if (Node* arrow = Element("ScoreWindArrow")) {
-      arrow->SetLocalEulerAngles({0, 0, CameraYaw() - static_cast<float>(WindRotation)});
-    }
-    for (NodeRef* flag : {&FlagL, &FlagR}) {
-      if (Node* f = flag->Get()) {
-        f->SetEulerAngles({0, now.yaw, 0});
-        Vec3 sc = f->LocalScale();
-        f->SetLocalScale({sc.x, sc.y, 0.5f});
-      }
-    }
-    float w = static_cast<float>(WindStrength);
-    Look.windEdgeFlutter = w / 120 + 0.07f;
-    Look.windEdgeFlutterFreqScale = w / 200 + 0.07f;
-    Look.wind = {0, w / 200 - 1, 0, -w / 200};
-    co_await NextFrame();
+// What shows the wind, every frame: the arrow, the flags and the flag
+// shader, from the wind as the last rule step left it.
+void Game::ShowWind() {
+  if (Running("SwirlWind") == 0) return;
+  if (Node* arrow = Element("ScoreWindArrow")) {
+    arrow->SetLocalEulerAngles({0, 0, CameraYaw() - static_cast<float>(WindRotation)});
   }
+  for (NodeRef* flag : {&FlagL, &FlagR}) {
+    if (Node* f = flag->Get()) {
+      f->SetEulerAngles({0, wind_.Now().yaw, 0});
+      Vec3 sc = f->LocalScale();
+      f->SetLocalScale({sc.x, sc.y, 0.5f});
+    }
+  }
+  float w = static_cast<float>(WindStrength);
+  Look.windEdgeFlutter = w / 120 + 0.07f;
+  Look.windEdgeFlutterFreqScale = w / 200 + 0.07f;
+  Look.wind = {0, w / 200 - 1, 0, -w / 200};
 }
 
 // The gusts of the read-out: they waver the number shown, not the force.
@@ -138,7 +132,7 @@ Sequence Game::Wobble(Vec3 startingRot) {
   }
 }
 
-// The wind's push on a flying ball, every frame until the next spawn.
+// The wind's push on a flying ball, every rule step until the next spawn.
 Sequence Game::ApplyWind(bool yours) {
   NodeRef ballRef = yours ? Ball : BallOpp;
   for (;;) {

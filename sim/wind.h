@@ -4,8 +4,9 @@
 // Only |seed| enters the cycle, so both devices of a match (whose seeds may
 // differ in sign: the sign only picks the side of the field) steer towards
 // the same targets at the same times after set-up. The Game's sequences
-// that run it are in match/wind.cpp: SwirlWind, ExecuteSwirlWind, DisplayWind,
-// WindParticles, the weather at set-up, Wobble and ApplyWind.
+// that run it are in match/wind.cpp: SwirlWind (stepping WindSteps,
+// wind_steps.h), DisplayWind, WindParticles, the weather at set-up, Wobble
+// and ApplyWind.
 #pragma once
 
 #include "engine/math.h"
@@ -40,7 +41,7 @@ struct WindEase {
 };
 WindEase EaseWind(WindEase now, int targetRotation, int targetStrength, float s);
 
-// The smooth step of ExecuteSwirlWind after `t` of its time.
+// The smooth step of the eased turn after `t` of its time.
 float SmoothStep01(float t);
 
 // The tuned "TuneWind" until the game server sets another.

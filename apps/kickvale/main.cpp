@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/kickvale/frame_flags.h"
 #include "apps/kickvale/old_ui_demo_entry.h"
 #include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/save_cli.h"
@@ -69,6 +70,9 @@ struct Flags {
   std::string recordOut;
   // The text of --opponent-record, once read and checked.
   std::optional<std::string> opponentRecordText;
+  // --frame-time and --frame-jitter as given, and once checked.
+  std::optional<std::string> frameTimeText, frameJitterText;
+  kv::FrameTiming frameTiming;
 };
 
 std::optional<Size> ParseSize(const std::string& text) {
@@ -123,6 +127,7 @@ int RunHeadless(const Flags& flags) {
     options.screen.height = size.height;
   }
   if (flags.dpi) options.screen.dpi = *flags.dpi;
+  options.frameTime = flags.frameTiming.frameTime;
   kv::HeadlessBackend backend(options);
 
   kv::GameApp app(backend, backend, AppOptions(flags, SeedFromClock(), &backend));
@@ -131,7 +136,10 @@ int RunHeadless(const Flags& flags) {
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
 
-  while (KeepRunning(flags, app)) app.RunFrame();
+  while (KeepRunning(flags, app)) {
+    backend.SetFrameTime(kv::NextFrameTime(flags.frameTiming, engine.GetRandom().Cosmetic()));
+    app.RunFrame();
+  }
   engine.GetEvents().Emit({{"event", "exit"},
                            {"frames", app.FramesRun()},
                            {"time", engine.GetClock().Time()}});
@@ -242,6 +250,11 @@ int main(int argc, char** argv) {
                "With --bot: the bot also uses a boost in every match, tapping its button")
       ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
+  cli.add_option("--frame-time", flags.frameTimeText,
+                 "With --headless: each frame lasts this many seconds of game time, 0.001 to 0.25 (default: 1/60)");
+  cli.add_option("--frame-jitter", flags.frameJitterText,
+                 "With --headless: frames last up to this fraction (0 to 0.9) more or less than --frame-time, "
+                 "at random");
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   cli.add_flag("--start-scene", flags.startScene,
                "Show the start scene instead of the match: its panel's PLAY taps, keys 1-0 and q-p play each sound");
@@ -284,6 +297,23 @@ int main(int argc, char** argv) {
   }
   if (!flags.recordOut.empty() && !flags.play && !flags.opponentRecordText) {
     std::cerr << "kickvale: --record-out needs --play or --opponent-record\n";
+    return 2;
+  }
+
+  if ((flags.frameTimeText || flags.frameJitterText) && !flags.headless) {
+    std::cerr << "kickvale: --frame-time and --frame-jitter are for --headless; a window's frames take what they "
+                 "take\n";
+    return 2;
+  }
+  std::string frameError;
+  if (flags.frameTimeText) {
+    if (auto t = kv::ParseFrameTime(*flags.frameTimeText, &frameError)) flags.frameTiming.frameTime = *t;
+  }
+  if (frameError.empty() && flags.frameJitterText) {
+    if (auto j = kv::ParseFrameJitter(*flags.frameJitterText, &frameError)) flags.frameTiming.jitter = *j;
+  }
+  if (!frameError.empty()) {
+    std::cerr << "kickvale: " << frameError << '\n';
     return 2;
   }
 

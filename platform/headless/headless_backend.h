@@ -41,6 +41,8 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
 
   // Backend
   float BeginFrame(Input& input) override;
+  // The length of the coming frames (a test's or the program's uneven ones).
+  void SetFrameTime(float seconds) { options_.frameTime = seconds; }
   bool ShowsFrames() const override { return options_.showsFrames; }
 
   // Scripted input, taken by the coming frames.

@@ -260,6 +260,45 @@ TEST_F(SequenceTest, AnExceptionEndsTheSequenceWithAnErrorLine) {
   EXPECT_TRUE(engine.GetLog().Contains("Throws", LogLevel::Error));
 }
 
+// A stepped sequence counts rule steps whatever the frames: started from a
+// frame it begins at the next step, and its waits are whole steps.
+TEST_F(SequenceTest, SteppedSequencesRunOnTheRuleStepAtAnyFrameRate) {
+  for (float frameTime : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
+    Engine e;
+    Owner& o = e.GetScene().CreateNode("Camera").Add<Owner>();
+    std::vector<std::uint64_t> steps;
+    auto record = [&]() -> Sequence {
+      steps.push_back(e.GetClock().StepCount());
+      co_await NextFrame();
+      steps.push_back(e.GetClock().StepCount());
+      co_await Seconds(0.3);  // 18 steps
+      steps.push_back(e.GetClock().StepCount());
+      EXPECT_DOUBLE_EQ(o.Time(), static_cast<double>(steps.back()) / 60);
+      EXPECT_FLOAT_EQ(o.DeltaTime(), Clock::kRuleStep);
+    };
+    e.Tick(frameTime);
+    std::uint64_t before = e.GetClock().StepCount();
+    o.StartStepped("Record", record());
+    EXPECT_TRUE(steps.empty()) << "not before the next step";
+    EXPECT_EQ(o.Running("Record"), 1);
+    for (int i = 0; i < 200; ++i) e.Tick(frameTime);
+    ASSERT_EQ(steps.size(), 3u) << frameTime;
+    EXPECT_EQ(steps[0], before + 1) << frameTime;
+    EXPECT_EQ(steps[1], before + 2) << frameTime;
+    EXPECT_EQ(steps[2], before + 20) << frameTime;
+  }
+  // Stopped before its first step, it never runs.
+  bool ran = false;
+  auto mark = [&]() -> Sequence {
+    ran = true;
+    co_return;
+  };
+  owner.StartStepped("Mark", mark());
+  owner.Stop("Mark");
+  Frames(2);
+  EXPECT_FALSE(ran);
+}
+
 TEST_F(SequenceTest, DestroyingTheOwnerEndsItsSequences) {
   Node& node = engine.GetScene().CreateNode("Temporary");
   Owner& temporary = node.Add<Owner>();

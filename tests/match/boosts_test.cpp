@@ -80,7 +80,12 @@ TEST(BoostRulesTest, AReplayedOpponentCannotTakeTheKindThePlayerUsed) {
 
 int Count(MatchGame& m, int kind) { return m.App().GetSaver().GetInt(BoostCountKey(kind)); }
 
-void Press(MatchGame& m, int kind) { m.GetGame().ButtonWasPressed("Boosts" + std::to_string(kind)); }
+// A press comes with a frame and counts, or not, at that frame's rule step.
+void PressOnly(MatchGame& m, int kind) { m.GetGame().ButtonWasPressed("Boosts" + std::to_string(kind)); }
+void Press(MatchGame& m, int kind) {
+  PressOnly(m, kind);
+  m.Frames(1);
+}
 
 bool Shown(MatchGame& m, const std::string& name) {
   Node* n = m.Element(name);
@@ -126,11 +131,12 @@ TEST(BoostMatchTest, OnePerMatchCountedSavedAndRecorded) {
   EXPECT_FALSE(ButtonOpen(m, kReignite));  // no fire lost yet
 
   // Two presses in one frame: the first is the match's boost.
-  Press(m, kPower);
-  Press(m, kNoWind);
+  PressOnly(m, kPower);
+  PressOnly(m, kNoWind);
+  EXPECT_FALSE(g.BoostActive[kPower]);  // not before the step
+  m.Frames(1);
   EXPECT_TRUE(g.BoostActive[kPower]);
   EXPECT_FALSE(g.BoostUsed[kNoWind]);
-  m.Frames(1);
   EXPECT_TRUE(g.YouBoostedThisMatch);
   for (int k = 0; k < BoostKind::kCount; ++k) EXPECT_FALSE(ButtonOpen(m, k)) << k;
   Press(m, kNoWind);

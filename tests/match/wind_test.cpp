@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "sim/wind.h"
+#include "match/wind_steps.h"
+#include "tests/match/match_fixture.h"
 
 namespace kv {
 namespace {
@@ -80,6 +82,48 @@ TEST(WindTest, RainAndTheWetFieldFollowTheSeed) {
   EXPECT_FLOAT_EQ(RainRatesFor(150).bounce, 100);
   EXPECT_FALSE(WetField(875));
   EXPECT_TRUE(WetField(876));
+}
+
+// The wind steps from the seed: cycles begin on the steps their waits
+// give, the ease moves every step, and the wind at any step can be worked
+// out from the seed alone, the same for either sign.
+TEST(WindStepsTest, CyclesBeginOnTheirStepsAndTheWindAtAnyStepFollowsFromTheSeed) {
+  WindSteps wind(417);
+  int n = 0;
+  std::uint64_t nextCycle = 0;
+  float yaw = 0;
+  for (std::uint64_t step = 0; step < 60 * 30; ++step) {
+    std::optional<WindCycle> began = wind.Step();
+    ASSERT_EQ(began.has_value(), step == nextCycle) << step;
+    if (began) {
+      EXPECT_EQ(*began, NextWindCycle(n, 417));
+      nextCycle += WindSteps::StepsOf(began->wait);
+    }
+    EXPECT_NE(wind.Now().yaw, yaw) << "the wind eases every step";
+    yaw = wind.Now().yaw;
+  }
+  EXPECT_EQ(WindSteps::StepsOf(0.3f), 18u);  // whole steps, not one more by rounding
+  EXPECT_EQ(WindSteps::StepsOf(5.4321f), 326u);
+  WindNow later = WindSteps::At(-417, 60 * 30);
+  EXPECT_EQ(later.yaw, wind.Now().yaw);
+  EXPECT_EQ(later.strength, wind.Now().strength);
+  EXPECT_EQ(later.vector, WindVectorOf(later.strength, later.rotation));
+  EXPECT_EQ(wind.ForceOn(9, 0.5f, 0.7f), WindForce(9, later.vector, 0.5f, 0.7f));
+}
+
+// The match's wind is that wind: a fresh game's, from the match's seed and
+// the steps since its set-up, whatever happened before the set-up.
+TEST(WindStepsTest, TheMatchsWindIsTheSeedsWindAtItsStep) {
+  match_test::MatchGame m({.mode = -2});
+  ASSERT_TRUE(m.PlayStarted());
+  m.Frames(400);
+  Game& game = m.GetGame();
+  WindNow expected = WindSteps::At(m.State().RandomSeed, game.Wind().Steps());
+  EXPECT_GT(game.Wind().Steps(), 400u);
+  EXPECT_EQ(game.Wind().Now().yaw, expected.yaw);
+  EXPECT_EQ(game.WindStrength, expected.strength);
+  EXPECT_EQ(game.WindRotation, expected.rotation);
+  EXPECT_EQ(game.WindVector, expected.vector);
 }
 
 }  // namespace
