@@ -51,7 +51,7 @@
 #include "sim/launch.h"
 #include "match/meter.h"
 #include "match/play_request.h"
-#include "match/wind_steps.h"
+#include "sim/wind_steps.h"
 
 namespace kv {
 

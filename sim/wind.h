@@ -5,7 +5,7 @@
 // differ in sign: the sign only picks the side of the field) steer towards
 // the same targets at the same times after set-up. The Game's sequences
 // that run it are in match/wind.cpp: SwirlWind (stepping WindSteps,
-// wind_steps.h), DisplayWind, WindParticles, the weather at set-up, Wobble
+// sim/wind_steps.h), DisplayWind, WindParticles, the weather at set-up, Wobble
 // and ApplyWind.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "match/wind_steps.h"
+#include "sim/wind_steps.h"
 
 #include <cmath>
 #include <cstdlib>

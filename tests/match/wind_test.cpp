@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "sim/wind.h"
-#include "match/wind_steps.h"
+#include "sim/wind_steps.h"
 #include "tests/match/match_fixture.h"
 
 namespace kv {
