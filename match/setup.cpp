@@ -2,7 +2,6 @@
 // the reset, the set-up with its countdown, the versus screen and the way
 // back to the main menu.
 #include <cmath>
-#include <cstdlib>
 
 #include "career/experience.h"
 #include "career/ranks.h"
@@ -102,7 +101,8 @@ Sequence Game::SetupGame(int mode) {
   CanReignite = false;
   SetShown("ScoreWindArrow", false);
   IsSingle = mode < 0;
-  int m = std::abs(mode);
+  // Modes 9 and -9 have no clock (compared, not |mode|: any int may come here).
+  const bool noClock = mode == kNoClockMode || mode == -kNoClockMode;
   ChooseBall(true, saver.GetInt("CurrentEquipment0"), saver.GetInt("CurrentTier0"));
   if (Node* r = RainPart.Get()) r->SetActive(false);
   if (Node* s = SnowPart.Get()) s->SetActive(false);
@@ -179,8 +179,8 @@ Sequence Game::SetupGame(int mode) {
   // The boosts before the clock, whose replay may boost the opponent at
   // once: that boost must find the match's boost flags already cleared.
   Start("ManageBoosts", ManageBoosts());
-  if (m != 9) Start("RunTimer", RunTimer(40));
-  if (m == 9) links_.seams.Tutorial();
+  if (!noClock) Start("RunTimer", RunTimer(40));
+  if (noClock) links_.seams.Tutorial();
 }
 
 // The names and flags on the score board.
