@@ -61,7 +61,11 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match) {
   Node& camera = engine_->GetScene().CreateNode("Camera");
   Menus& menus = camera.Add<Menus>(std::move(context));
   camera_ = &camera;
-  if (withMatch) match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, match);
+  if (withMatch) {
+    match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, match);
+    // A save problem is told in the menus, not over a match.
+    menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
+  }
 }
 
 Menus* GameApp::GetMenus() {
