@@ -30,7 +30,7 @@ void Saver::Damaged(const char* line, bool backup, const std::string& text) {
   engine_.Quit();
 }
 
-void Saver::Problem(bool unreadable, std::string reason) {
+void Saver::NoteProblem(bool unreadable, std::string reason) {
   if (!problem_ && !problemTaken_) problem_ = SaveProblem{unreadable, std::move(reason)};
 }
 
@@ -64,7 +64,7 @@ void Saver::Open(bool openBackup) {
     if (!openBackup) {
       Open(true);
     } else if (!readFailure_.empty()) {
-      Problem(true, readFailure_);
+      NoteProblem(true, readFailure_);
     }
     return;
   }
@@ -83,7 +83,7 @@ void Saver::Open(bool openBackup) {
     case SaveFileStatus::Unreadable:
       Debug(std::string(name) + " has no second line or a pair without a value");
       if (!openBackup) Open(true);
-      else if (!readFailure_.empty()) Problem(true, readFailure_);
+      else if (!readFailure_.empty()) NoteProblem(true, readFailure_);
       return;
     case SaveFileStatus::DamagedFirstLine:
       if (engine_.Development()) return Damaged("000", openBackup, *text);
@@ -91,7 +91,7 @@ void Saver::Open(bool openBackup) {
       data_.clear();
       source_ = SaveSource::None;
       if (!openBackup) Open(true);
-      else if (!readFailure_.empty()) Problem(true, readFailure_);
+      else if (!readFailure_.empty()) NoteProblem(true, readFailure_);
       return;
     case SaveFileStatus::FailedVerification:
       if (engine_.Development()) return Damaged("111", openBackup, *text);
@@ -103,7 +103,7 @@ void Saver::Open(bool openBackup) {
       } else {
         // Both files are bad: the player starts again with an empty store.
         state_ = SaverState::Written;
-        if (!readFailure_.empty()) Problem(true, readFailure_);
+        if (!readFailure_.empty()) NoteProblem(true, readFailure_);
       }
       return;
   }
@@ -179,7 +179,7 @@ bool Saver::Save(bool isBackup) {
     // on, and the player is told once (TakeProblemToReport).
     engine_.GetLog().Error(std::string("Saver: ") + std::string(name) + " was not saved: " + error);
     lastFailure_ = error;
-    Problem(!readFailure_.empty(), readFailure_.empty() ? error : readFailure_);
+    NoteProblem(!readFailure_.empty(), readFailure_.empty() ? error : readFailure_);
     return false;
   }
   if (!lastFailure_.empty()) engine_.GetLog().Info(std::string("Saver: ") + std::string(name) + " saved again");

@@ -133,7 +133,7 @@ class Saver {
  private:
   void Damaged(const char* line, bool backup, const std::string& text);
   void Debug(std::string_view text);
-  void Problem(bool unreadable, std::string reason);
+  void NoteProblem(bool unreadable, std::string reason);
 
   Engine& engine_;
   SaveTable data_;
