@@ -157,6 +157,7 @@ void Menus::CheckButtonsOldUi() {
 
 void Menus::OnLateUpdate() {
   if (oldUi_) oldUi_->UpdateVisibility();
+  ReportSaveProblem();
 }
 
 }  // namespace kv

@@ -337,6 +337,13 @@ class Menus : public Behaviour {
   void PopupWasPressed(std::string_view name);
 
   Node* PopupMenu() const { return popupMenu_.Get(); }
+  // The save store's first problem of the run (a failed save, progress that
+  // cannot be read), as a single popup with the reason; at most once a run.
+  // Called every frame; nothing happens without a problem or a popup, while
+  // another popup is open, or while `wait` says so (a match is played: the
+  // popup would take its touches).
+  void ReportSaveProblem();
+  void SetSaveProblemWait(std::function<bool()> wait) { saveProblemWait_ = std::move(wait); }
 
   // --- Loading overlay (loading_overlay.cpp) ----------------------------
   //
@@ -452,6 +459,7 @@ class Menus : public Behaviour {
 
   Saver& saver_;
   Loc& loc_;
+  std::function<bool()> saveProblemWait_;
   DeviceSettings& settings_;
   const Device& device_;
   MenusInstance& instance_;

@@ -8,9 +8,12 @@
 //     PopupButtons/PopupTwo1           first button, with PopupButton1Text and
 //                                      the picture PopupButtonIcon
 //     PopupButtons/PopupTwo2           second button, with PopupButton2Text
+#include <optional>
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/events.h"
+#include "storage/saver.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "menus/loc.h"
@@ -199,6 +202,25 @@ Sequence Menus::PopupExitDelay(bool both, float delay) {
   for (const NodeRef& t : targets) {
     if (auto* b = Part<ui::Button>(t)) b->SetInteractable(true);
   }
+}
+
+// --- The save store's trouble --------------------------------------------------
+
+// After the frame's updates, so a save made by any of them (the menus
+// coming back) is told in the frame it failed, over what that frame showed.
+// The store keeps the problem until the popup is free and no match is being
+// played (a popup over a match takes the kicker's touches); the log line
+// was written when it happened.
+void Menus::ReportSaveProblem() {
+  Node* popup = popupMenu_.Get();
+  if (mode_ != UiMode::New || !popup || popup->ActiveSelf()) return;
+  if (saveProblemWait_ && saveProblemWait_()) return;
+  std::optional<SaveProblem> problem = saver_.TakeProblemToReport();
+  if (!problem) return;
+  // loc-keys: "SaveProblemHead" "SaveFailed" "SaveUnreadable"
+  std::string key = problem->unreadable ? "SaveUnreadable" : "SaveFailed";
+  SinglePopup(loc_.L("SaveProblemHead"), loc_.L(key, problem->reason), [] {}, 0);
+  GetEngine().GetEvents().Emit({{"event", "popup"}, {"name", key}, {"reason", problem->reason}});
 }
 
 // --- Old-UI popups -------------------------------------------------------------

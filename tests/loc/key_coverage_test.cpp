@@ -3,7 +3,7 @@
 //
 // The keys come from the code and the UI data, never from a list kept by
 // hand:
-//   - game code (match/ career/ online/ storage/ startup/ ui/ content/):
+//   - game code (match/ career/ online/ storage/ startup/ menus/ content/):
 //     every call L( whose first argument is a string literal, on any object
 //     (loc.L("Quit"), GetLoc().L("Resume", name), Loc::L("Yes")), and the
 //     keys named in a comment  // loc-keys: "Tutorial0" "Tutorial1"  for
@@ -81,7 +81,7 @@ void AddUses(Uses& uses, const std::vector<std::string>& keys, const std::string
 
 Uses KeysInUse(std::vector<std::string>& problems) {
   Uses uses;
-  for (const char* folder : {"match", "career", "online", "storage", "startup", "ui", "content"}) {
+  for (const char* folder : {"match", "career", "online", "storage", "startup", "menus", "content"}) {
     std::filesystem::path dir = kSource / folder;
     if (!std::filesystem::is_directory(dir)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {

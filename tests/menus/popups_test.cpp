@@ -130,6 +130,34 @@ TEST(PopupsTest, TheQuitQuestionFitsThePopupInEveryLanguage) {
   }
 }
 
+// A save that fails is told to the player with its reason, in the player's
+// language, once a run: the next failure is in the log only.
+TEST(PopupsTest, AFailedSaveIsToldOnceWithItsReason) {
+  for (const auto& [language, head] : {std::pair{"English", "Progress not saved"},
+                                       std::pair{"French", "Progression non sauvegardée"}}) {
+    SCOPED_TRACE(language);
+    MenusFixture f(language, "");
+    f.Start();
+    std::filesystem::path blocker = f.backend.DataDirectory() / "faults.def.new";
+    std::filesystem::create_directory(blocker);
+    f.saver.Set("Currency", 3);
+    EXPECT_FALSE(f.saver.Save());
+    f.Frame();
+    ASSERT_TRUE(Shown(f, "Popup"));
+    EXPECT_EQ(TextOf(f, "PopupHeadText"), head);
+    EXPECT_NE(TextOf(f, "PopupText").find(blocker.string() + ": Is a directory"), std::string::npos)
+        << TextOf(f, "PopupText");
+    EXPECT_EQ(TextOf(f, "PopupText").find("_XXX_"), std::string::npos);
+    EXPECT_TRUE(f.engine.GetLog().Contains("was not saved", LogLevel::Error));
+
+    f.Tap(Vec2{40, 40});
+    EXPECT_FALSE(Shown(f, "Popup"));
+    EXPECT_FALSE(f.saver.Save());
+    f.Frame(3);
+    EXPECT_FALSE(Shown(f, "Popup"));
+  }
+}
+
 TEST(PopupsTest, TheLoadingOverlayPulsesAndItsExitClosesIt) {
   MenusFixture f;
   Menus& menus = f.Start();
