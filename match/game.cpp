@@ -1,5 +1,5 @@
-// The match controller's start, its per-frame step, its message handlers
-// and the dispatch of button names to the game's screens.
+// The match controller's start, its per-frame step, its message handlers,
+// the hand-over of button names to the screen router, and the HUD helpers.
 #include "match/game.h"
 
 #include <algorithm>
@@ -22,7 +22,6 @@
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/player_name.h"
-#include "menus/text_helpers.h"
 
 namespace kv {
 
@@ -155,52 +154,9 @@ void Game::OnUpdate() {
   RefreshWindReadout();
 }
 
-// Game.ButtonWasPressed: the groups in this order, the first that matches
-// acts. The order matters where one prefix starts another ("PlayoffsPlay"
-// and "Play"). Groups whose screens are not built yet match and do nothing,
-// so a later screen slots into its place.
-void Game::ButtonWasPressed(const std::string& name) {
-  lastDispatched_.clear();
-  enum class Test { Prefix, Exact };
-  struct Group {
-    Test test;
-    std::string_view text;
-    std::function<void()> act;
-  };
-  const std::vector<Group> groups = {
-      {Test::Prefix, "Main", nullptr},
-      {Test::Prefix, "Boosts", [&] { PressBoost(Trim(name)); }},
-      {Test::Prefix, "BoostList", nullptr},
-      {Test::Exact, "PlayoffsPlay", nullptr},
-      {Test::Prefix, "Play", nullptr},
-      {Test::Prefix, "ChooseOnline", nullptr},
-      {Test::Prefix, "Online", nullptr},
-      {Test::Prefix, "ChooseSeason", nullptr},
-      {Test::Prefix, "SeasonMatch", nullptr},
-      {Test::Prefix, "GameOver", nullptr},
-      {Test::Prefix, "VideoGold", nullptr},
-      {Test::Prefix, "Equipment", nullptr},
-      {Test::Prefix, "Ticker", nullptr},
-      {Test::Prefix, "Feature", nullptr},
-      {Test::Exact, "MoreBack", nullptr},
-      {Test::Prefix, "Profile", nullptr},
-      {Test::Prefix, "Store", nullptr},
-      {Test::Prefix, "Settings", nullptr},
-      {Test::Exact, "Pause",
-       [&] {
-         Loc& loc = links_.loc;
-         links_.menus.Popup(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
-                            Menus::PopupAnswer([this](bool yes) { PausedPopup(yes); }));
-       }},
-  };
-  for (const Group& g : groups) {
-    bool match = g.test == Test::Exact ? name == g.text : Begins(g.text, name);
-    if (!match) continue;
-    lastDispatched_ = std::string(g.text);
-    if (g.act) g.act();
-    return;
-  }
-}
+// Every pressed button's name goes to the screen of its group
+// (menus/screen_router.h); the framework's own receiver hears it as well.
+void Game::ButtonWasPressed(const std::string& name) { screens_.Dispatch(name); }
 
 // Menus.Score for the match's counters: "kicks" and "goals" in the save
 // store; the server board and the game services are mirrors still to come.

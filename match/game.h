@@ -5,7 +5,8 @@
 // and judges both balls, runs the wind and the clock, and hands the finished
 // match on. The class is split across files, one mechanism each:
 //
-//   game.cpp        scene start, the per-frame step, messages, button dispatch
+//   game.cpp        scene start, the per-frame step, messages, the hand-over
+//                   of button names to the screens (menus/screen_router.h)
 //   setup.cpp       LoadGame, ResetVariables, SetupGame, BeginGame, ReturnToMain
 //   swipe.cpp       touch handling: the swipe that kicks
 //   meter.cpp       HandleMeter, PowerFading, MeterBarMatch, the letterbox bars
@@ -50,6 +51,7 @@
 #include "match/launch.h"
 #include "match/meter.h"
 #include "match/play_request.h"
+#include "menus/screen_router.h"
 
 namespace kv {
 
@@ -170,8 +172,12 @@ class Game : public Behaviour {
   // The framework's match fields (Menus.GameMode, Menus.RandomSeed, ...).
   MenuState& State() const { return links_.state; }
   const GameLinks& Links() const { return links_; }
+  // The game's screens by button group: each pressed button's name goes to
+  // the screen of its group (ButtonWasPressed). Screens are added as the
+  // scene is built (match/match_scene.cpp).
+  ScreenRouter& Screens() { return screens_; }
   // The dispatch group the last button name went to ("" for none).
-  const std::string& LastDispatchedGroup() const { return lastDispatched_; }
+  std::string_view LastDispatchedGroup() const { return screens_.LastGroup(); }
 
   // --- State (named as the rest of the game refers to it) --------------
   bool Kicked = false;
@@ -312,7 +318,7 @@ class Game : public Behaviour {
   GameLinks links_;
   std::optional<PlayRequest> play_;
   int swirlCounter_ = 0;
-  std::string lastDispatched_;
+  ScreenRouter screens_;
   mutable std::map<std::string, NodeRef, std::less<>> elements_;
   // Flight state of the result sequences.
   float timer_ = 0, timerOpp_ = 0;
@@ -327,7 +333,7 @@ class Game : public Behaviour {
   // Phase of the flashing of active badges.
   float FlashBoostCounter = 0;
 
-  // A press of the button "Boosts" + kind (from ButtonWasPressed).
+  // A press of the button "Boosts" + kind (from the boosts screen).
   void PressBoost(int kind);
   // The opponent uses a boost: a replayed entry or a live peer's message.
   void UseBoostOpp(int kind);
