@@ -179,7 +179,13 @@ Node* Game::Element(std::string_view name) const {
     if (Node* n = it->second.Get()) return n;
   }
   Node* n = Menus::FindActiveOrInactive(links_.menus.NewUi(), name);
-  if (n) elements_[std::string(name)] = n;
+  if (n) {
+    elements_[std::string(name)] = n;
+  } else {
+    // Every HUD helper comes through here: a missing name would otherwise
+    // change nothing without a word.
+    links_.menus.ReportMissingElement(name, "Game::Element");
+  }
   return n;
 }
 

@@ -304,7 +304,8 @@ class Game : public Behaviour {
   void GameOver();
   void PlaceBall(Node& ball, Node& tee, float x, float z);
 
-  // HUD helpers: elements by name; a missing one changes nothing.
+  // HUD helpers: elements by name; a missing one changes nothing, and is
+  // reported once in development (Menus::ReportMissingElement).
   Node* Element(std::string_view name) const;
   ui::Image* ImageOf(std::string_view name) const;
   ui::Text* TextOf(std::string_view name) const;

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +148,24 @@ struct MenusStartHooks {
   std::function<void(Menus&)> started;
 };
 
+// Two registered elements of one plain name: look-ups by that name find only
+// the first. Paths are the plain names from the scene's root
+// ("UI/MatchHud/PauseMenu/Pause").
+struct DuplicateName {
+  std::string name;
+  std::string first;
+  std::string second;
+};
+// Among `elements`, in look-up order, each one whose plain name an earlier
+// one has, with both paths. "DARK" and "EXIT" are exempt: every overlay has
+// its own, and they are never looked up by name.
+std::vector<DuplicateName> FindDuplicateNames(const std::vector<NodeRef>& elements);
+// The same over every element below `root` (not `root` itself), depth-first
+// in child order.
+std::vector<DuplicateName> FindDuplicateNames(const Node& root);
+// An element's path of plain names from the scene's root.
+std::string ElementPath(const Node& element);
+
 // Which framework object is the game's; GameApp owns it. A second framework
 // object finding it taken removes itself.
 struct MenusInstance {
@@ -201,7 +220,7 @@ class Menus : public Behaviour {
 
   // Switches on (Sho) or off (Hid) the element of that plain name: new UI,
   // the first found by FindActiveOrInactive under "UI"; a name that is not
-  // found changes nothing.
+  // found changes nothing (and is reported in development).
   void Sho(std::string_view menuName);
   void Hid(std::string_view menuName);
   // Old UI only; new UI logs an error.
@@ -220,6 +239,12 @@ class Menus : public Behaviour {
   ui::Image* GetTexture(std::string_view menuName);
   ui::Text* GetText(std::string_view menuName);
   Node* GetTransform(std::string_view menuName);
+
+  // Development: a look-up of `name` that found nothing is logged, once per
+  // name (a HUD written every frame would otherwise repeat it each frame).
+  // `by` names the look-up ("Sho", "Game::Element"). Sho and Hid report
+  // themselves; other finders of elements call this when they find none.
+  void ReportMissingElement(std::string_view name, std::string_view by);
 
   const std::vector<NodeRef>& RootParents() const { return rootParents_; }
   const std::vector<NodeRef>& MenusObjects() const { return menusObjects_; }
@@ -412,6 +437,7 @@ class Menus : public Behaviour {
 
   // Registration.
   void TraverseMenuHierarchy(Node& parent);
+  void ReportDuplicateNames();
   void HookSelectables(Node& element);
   void GetUnsupported(std::string_view operation, std::string_view menuName);
 
@@ -470,6 +496,8 @@ class Menus : public Behaviour {
   std::vector<NodeRef> menusObjects_;
   std::vector<bool> originalState_;
   std::vector<std::string> originalMenuNames_;
+  // The names a look-up has already reported missing.
+  std::set<std::string, std::less<>> reportedMissing_;
 
   // Touches and buttons.
   std::vector<CustomTouch> touches_;

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/physics.h"
+#include "match/hud_names.h"
 #include "match/seams.h"
+#include "menus/screen_router.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -169,8 +171,12 @@ TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
     game.ButtonWasPressed(c.name);
     EXPECT_EQ(game.LastDispatchedGroup(), c.group) << c.name;
   }
+  // The match's own screens hold their groups; the others are still to come.
+  EXPECT_NE(game.Screens().ScreenOf(ScreenGroup::Boosts), nullptr);
+  EXPECT_NE(game.Screens().ScreenOf(ScreenGroup::Pause), nullptr);
+  EXPECT_EQ(game.Screens().ScreenOf(ScreenGroup::Main), nullptr);
   // The pause button asks whether to quit; quitting returns to the menus.
-  game.ButtonWasPressed("Pause");
+  game.ButtonWasPressed(std::string(hud::kPauseButton));
   EXPECT_NE(m.PopupShown().find("quit this match"), std::string::npos) << m.PopupShown();
   game.PausedPopup(false);
   m.Frames(2);
@@ -179,11 +185,34 @@ TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameMode == 0; }, 200));
 }
 
+// A press is broadcast: the framework's receiver and the game's screens
+// both hear it, so "GameOverQuit" reaches the rematch and the game-over
+// screen alike.
+TEST(MatchFlowTest, TheFrameworkAndTheGamesScreenBothHearAPress) {
+  struct Heard : Screen {
+    explicit Heard(std::vector<std::string>& into) : into(into) {}
+    void Pressed(ScreenGroup, std::string_view name) override { into.emplace_back(name); }
+    std::vector<std::string>& into;
+  };
+  MatchGame m;
+  m.Frames(2);
+  std::vector<std::string> screen, rematch;
+  ASSERT_TRUE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::GameOver}));
+  // A second screen for a group already taken is refused.
+  EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::Settings,
+                                                                           ScreenGroup::GameOver}));
+  EXPECT_EQ(m.GetGame().Screens().ScreenOf(ScreenGroup::Settings), nullptr);
+  m.GetMenus().SetButtonGroup(ButtonGroup::GameOver, [&](std::string_view name) { rematch.emplace_back(name); });
+  m.GetMenus().ButtonWasPressedBroadcast("GameOverQuit");
+  EXPECT_EQ(screen, std::vector<std::string>{"GameOverQuit"});
+  EXPECT_EQ(rematch, std::vector<std::string>{"GameOverQuit"});
+}
+
 TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
   MatchGame m;
   ASSERT_TRUE(m.PlayStarted());
   m.Frames(1);
-  auto placement = m.GetEngine().GetUi().Place(*m.Element("Pause"));
+  auto placement = m.GetEngine().GetUi().Place(*m.Element(hud::kPauseButton));
   ASSERT_TRUE(placement);
   const PixelRect& r = placement->rect;
   Vec2 middle{static_cast<float>(r.x + r.width / 2), static_cast<float>(r.y + r.height / 2)};
@@ -192,6 +221,28 @@ TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
   m.Frames(3);
   EXPECT_EQ(m.GetGame().LastDispatchedGroup(), "Pause");
   EXPECT_FALSE(m.GetGame().MidSwipe);  // the menus took the touch, the swipe never saw it
+}
+
+// In development the game's whole UI tree (the game's file, the boosts',
+// the pause screen's) registers without a name twice, and an element the
+// match writes every frame that has gone is reported once, not per frame.
+TEST(MatchFlowTest, InDevelopmentTheTreeHasNoNameTwiceAndAMissingElementIsReportedOnce) {
+  MatchGame m({.development = true});
+  ASSERT_TRUE(m.PlayStarted());
+  EXPECT_TRUE(m.LogLines("two elements are named", LogLevel::Error).empty());
+  // The pause screen sits where it did inside the HUD: over the bars, under
+  // the notices.
+  Node* pauseMenu = m.Element(hud::kPauseMenu);
+  ASSERT_NE(pauseMenu, nullptr);
+  EXPECT_EQ(pauseMenu->Parent()->Name(), hud::kMatchHud);
+  EXPECT_EQ(pauseMenu->SiblingIndex(), m.Element(hud::kBarsMenu)->SiblingIndex() + 1);
+  EXPECT_EQ(pauseMenu->SiblingIndex() + 1, m.Element(hud::kWaitPopupMenu)->SiblingIndex());
+
+  m.GetEngine().GetScene().Destroy(*m.Element(hud::kTimerFont));
+  m.Frames(120);
+  auto lines = m.LogLines("no element named \"TimerFont\"", LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Game::Element"), std::string::npos) << lines[0];
 }
 
 TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {

@@ -1,8 +1,13 @@
 // The UI file: what it builds, and what a damaged one does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "content/ui_file.h"
 #include "engine/engine.h"
+#include "menus/element_names.h"
+#include "menus/menus.h"
 #include "tests/menus/menus_fixture.h"
 
 namespace kv::test {
@@ -158,17 +163,46 @@ TEST(UiFileTest, APaletteKeepsItsIndicesAndDeepNestingStops) {
   EXPECT_EQ(engine.GetScene().Find("E5"), nullptr);
 }
 
-TEST(UiFileTest, TheGamesUiFileIsClean) {
+// Every UI file the game ships loads without a problem line and without
+// two elements of one plain name, so a new file is held to it as soon as it
+// is added.
+TEST(UiFileTest, EveryUiFileLoadsCleanWithNoNameTwice) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "ui")) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 4u);
+  for (const std::filesystem::path& file : files) {
+    const std::string resource = "ui/" + file.stem().string();
+    SCOPED_TRACE(resource);
+    Engine engine{EngineOptions{.dataDirectory = {}, .assetsDirectory = kAssets}};
+    engine.GetLog().SetCapture(true);
+    engine.GetLog().SetQuiet(true);
+    LoadedUi ui = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), resource);
+    ASSERT_TRUE(ui.ok);
+    EXPECT_FALSE(ui.roots.empty());
+    for (const LogLine& line : engine.GetLog().Lines()) ADD_FAILURE() << line.text;
+    // The roots and everything below them, as the menus would register them.
+    Node& holder = engine.GetScene().CreateNode("(file)");
+    for (const NodeRef& root : ui.roots) root->SetParent(&holder, false);
+    for (const DuplicateName& d : FindDuplicateNames(holder)) {
+      ADD_FAILURE() << "\"" << d.name << "\" at " << d.first << " and " << d.second;
+    }
+  }
+}
+
+TEST(UiFileTest, TheGamesUiFileHasTheFrameworksElements) {
   Engine engine{EngineOptions{.dataDirectory = {}, .assetsDirectory = kAssets}};
-  engine.GetLog().SetCapture(true);
   LoadedUi ui = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/game");
   ASSERT_TRUE(ui.ok);
-  for (const LogLine& line : engine.GetLog().Lines()) ADD_FAILURE() << line.text;
   EXPECT_GE(ui.palette.size(), 19u);
-  Node* root = engine.GetScene().Find("UI");
+  Node* root = engine.GetScene().Find(names::kUi);
   ASSERT_NE(root, nullptr);
-  for (const char* part : {"Popup", "PopupText", "PopupHeadText", "PopupTwo1", "PopupButton1Text", "PopupTwo2",
-                           "PopupButton2Text", "PopupButtonIcon", "Loading", "LoadingText", "LoadingMatchText", "EXIT"}) {
+  for (std::string_view part : {names::kPopup, names::kPopupText, names::kPopupHeadText, names::kPopupButton1,
+                                names::kPopupButton1Text, names::kPopupButton2, names::kPopupButton2Text,
+                                names::kPopupButtonIcon, names::kLoading, names::kLoadingText,
+                                names::kLoadingMatchText, names::kExit}) {
     EXPECT_NE(root->Find(part), nullptr) << part;
   }
 }
