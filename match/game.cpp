@@ -12,6 +12,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/boost_rules.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
@@ -33,7 +34,7 @@ void Game::OnAwake() {
   On("ResetVariables", [this](const Message&) { ResetVariables(); });
   On("SetupGame", [this](const Message& m) { Start("SetupGame", SetupGame(m.Int())); });
   On("BeginGame", [this](const Message& m) { Start("BeginGame", BeginGame(m.Int())); });
-  On("LoadingGame", [this](const Message&) { SetShown("ScoreWindArrow", false); });
+  On("LoadingGame", [this](const Message&) { SetShown(hud::kScoreWindArrow, false); });
   On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
   On("ReceiveKickOpp", [this](const Message& m) { ReceiveKickOpp(m.Text()); });
   On("MatchPrefixOpponent", [this](const Message& m) { MatchPrefixOpponent(m.Texts()); });

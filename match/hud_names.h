@@ -39,6 +39,8 @@ inline constexpr std::string_view kScoreWindArrow = "ScoreWindArrow";
 
 // The countdown, the letterbox bars, the notices and the versus card.
 inline constexpr std::string_view kCountdownMenu = "CountdownMenu";
+// Its pictures, "Countdown1".."Countdown3".
+inline constexpr std::string_view kCountdownPrefix = "Countdown";
 inline constexpr std::string_view kBarsMenu = "BarsMenu";
 inline constexpr std::string_view kBarsTop = "BarsTop";
 inline constexpr std::string_view kBarsBottom = "BarsBottom";

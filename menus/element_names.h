@@ -18,8 +18,13 @@ namespace kv::names {
 inline constexpr std::string_view kUi = "UI";
 inline constexpr std::string_view kGui = "GUI";
 
-// The popup (assets/ui/game.json), its texts and its two buttons.
+// The popup (assets/ui/game.json), its texts and its two buttons:
+//   Popup / PopupImage / PopupHeadText, PopupText
+//         / PopupButtons / PopupTwo1 / PopupButton1Text, PopupButtonIcon
+//                        / PopupTwo2 / PopupButton2Text
 inline constexpr std::string_view kPopup = "Popup";
+inline constexpr std::string_view kPopupImage = "PopupImage";
+inline constexpr std::string_view kPopupButtons = "PopupButtons";
 inline constexpr std::string_view kPopupText = "PopupText";
 inline constexpr std::string_view kPopupHeadText = "PopupHeadText";
 inline constexpr std::string_view kPopupButton1 = "PopupTwo1";

@@ -40,8 +40,8 @@ TEST(MatchFlowTest, AFreshSaveKicksWithTheFirstBall) {
   EXPECT_FLOAT_EQ(game.YourAccuracy, 0.01f);
   EXPECT_FLOAT_EQ(game.YourResistance, 0.9934f);
   // The meter's upper zone is the ball's: 0.01 × 0.7 + 0.3 of the meter.
-  EXPECT_FLOAT_EQ(m.Element("ScoreMeterBarMulti")->LocalScale().y, 0.307f);
-  EXPECT_FLOAT_EQ(m.Element("ScoreMeterBarGreen")->LocalScale().y, 1 - 0.307f);
+  EXPECT_FLOAT_EQ(m.Element(hud::kScoreMeterBarMulti)->LocalScale().y, 0.307f);
+  EXPECT_FLOAT_EQ(m.Element(hud::kScoreMeterBarGreen)->LocalScale().y, 1 - 0.307f);
 }
 
 TEST(MatchFlowTest, ThePlayEntryGivesTheMatchARegionAndANameFirst) {
@@ -66,14 +66,14 @@ TEST(MatchFlowTest, TheCountdownHoldsPlayForThreeFadingImages) {
   }
   // Each image fades at 1.3 a second: 47 frames of 1/60 s, three of them.
   EXPECT_EQ(frames, 3 * 47);
-  EXPECT_TRUE(m.Element("ScoreMenu")->ActiveSelf());
-  EXPECT_FALSE(m.Element("CountdownMenu")->ActiveSelf());
-  EXPECT_TRUE(m.Element("PauseMenu")->ActiveSelf());  // mode -2 may pause
+  EXPECT_TRUE(m.Element(hud::kScoreMenu)->ActiveSelf());
+  EXPECT_FALSE(m.Element(hud::kCountdownMenu)->ActiveSelf());
+  EXPECT_TRUE(m.Element(hud::kPauseMenu)->ActiveSelf());  // mode -2 may pause
   // The bars began to slide out with the third image and take a second.
   EXPECT_GT(m.GetGame().BarsCounter, 0);
   m.Frames(15);
   EXPECT_NEAR(m.GetGame().BarsCounter, 0, 1e-5);
-  EXPECT_FALSE(m.Element("BarsMenu")->ActiveSelf());
+  EXPECT_FALSE(m.Element(hud::kBarsMenu)->ActiveSelf());
 }
 
 TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
@@ -82,7 +82,7 @@ TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
     ASSERT_TRUE(m.PlayStarted());
     EXPECT_FLOAT_EQ(m.GetGame().GetNode().Position().x, 0);
     EXPECT_LT(m.GetGame().BallOpp->Position().y, -100);  // no opponent ball
-    EXPECT_EQ(m.Element("ScoreDistanceText")->Get<ui::Text>()->Content(), "15");
+    EXPECT_EQ(m.Element(hud::kScoreDistanceText)->Get<ui::Text>()->Content(), "15");
   }
   for (std::uint64_t seed : {7u, 8u, 9u, 10u}) {
     MatchGame m({.mode = -1, .seed = seed});
@@ -112,9 +112,9 @@ TEST(MatchFlowTest, ATieAtTheEndGivesTenMoreSecondsAgainAndAgain) {
   EXPECT_EQ(m.EventsOf("overtime").size(), 2u);
   EXPECT_FLOAT_EQ(game.Duration, 60);
   EXPECT_FALSE(m.State().GameEnded);  // play goes on
-  EXPECT_TRUE(m.Element("OvertimePopupMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element(hud::kOvertimePopupMenu)->ActiveSelf());
   m.Frames(2);
-  EXPECT_EQ(m.Element("TimerFont")->Get<ui::Text>()->Content(), ":09");
+  EXPECT_EQ(m.Element(hud::kTimerFont)->Get<ui::Text>()->Content(), ":09");
   EXPECT_TRUE(m.EventsOf("match").empty());
 }
 
@@ -138,7 +138,7 @@ TEST(MatchFlowTest, TheEndWaitsForABallInFlightBeforeComparingScores) {
   ASSERT_TRUE(m.GetGame().Kicked);
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameEnded; }, 60));
   EXPECT_FALSE(m.GetGame().ResultIn);  // still in the air at the end of play
-  EXPECT_TRUE(m.Element("WaitPopupMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element(hud::kWaitPopupMenu)->ActiveSelf());
   ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty() || !m.EventsOf("overtime").empty(); }, 400));
   // The kick was judged first, and counted in the end's comparison.
   auto events = m.Events().Captured();
