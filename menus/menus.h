@@ -20,13 +20,18 @@
 //   menus.cpp             the start order, the palette, seams of later steps
 //   menus_registry.cpp    registration, Sho/Hid, lookups, RestartMenus
 //   touches.cpp           CheckButtons: the frame's touches, which are taken
-//   button_dispatch.cpp   button, field and slider broadcasts, the router,
-//                         the tutorial filter, listener helpers
+//   button_dispatch.cpp   button, field and slider broadcasts, the routing
+//                         of the framework's own buttons, the tutorial
+//                         filter, listener helpers
 //   controller.cpp        a game controller's sticks, triggers and buttons
 //   popups.cpp            one- and two-button popups
 //   loading_overlay.cpp   the loading overlay
 //   fades.cpp             the fade overlay
 //   menu_audio.cpp        the effects player, mute flags, volume fades
+//
+// Beside it: the game's screens and the order their button groups are tried
+// in (menus/screen_router.h), and the framework's element names
+// (menus/element_names.h).
 //
 // The framework's per-process state lives in this object (one per game, its
 // slot owned by GameApp), so a test builds a fresh one. Main thread only.
