@@ -192,12 +192,16 @@ Node* Game::Element(std::string_view name) const {
 
 ui::Image* Game::ImageOf(std::string_view name) const {
   Node* n = Element(name);
-  return n ? n->Get<ui::Image>() : nullptr;
+  auto* image = n ? n->Get<ui::Image>() : nullptr;
+  if (n && !image) links_.menus.ReportMissingPart(name, "image", "Game::ImageOf");
+  return image;
 }
 
 ui::Text* Game::TextOf(std::string_view name) const {
   Node* n = Element(name);
-  return n ? n->Get<ui::Text>() : nullptr;
+  auto* text = n ? n->Get<ui::Text>() : nullptr;
+  if (n && !text) links_.menus.ReportMissingPart(name, "text", "Game::TextOf");
+  return text;
 }
 
 void Game::SetText(std::string_view name, std::string text) {

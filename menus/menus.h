@@ -240,7 +240,8 @@ class Menus : public Behaviour {
   void HideRootParents();
   // Every registered element back to its own active flag at registration.
   void RestartMenus();
-  // Old UI; new UI logs that they are not supported and gives null.
+  // Old UI (a name not found is logged); new UI logs that they are not
+  // supported and gives null.
   ui::Image* GetTexture(std::string_view menuName);
   ui::Text* GetText(std::string_view menuName);
   Node* GetTransform(std::string_view menuName);
@@ -250,6 +251,9 @@ class Menus : public Behaviour {
   // `by` names the look-up ("Sho", "Game::Element"). Sho and Hid report
   // themselves; other finders of elements call this when they find none.
   void ReportMissingElement(std::string_view name, std::string_view by);
+  // The same for an element that is there but lacks the component a
+  // look-up wants ("text", "image"), once per name and component.
+  void ReportMissingPart(std::string_view name, std::string_view part, std::string_view by);
 
   const std::vector<NodeRef>& RootParents() const { return rootParents_; }
   const std::vector<NodeRef>& MenusObjects() const { return menusObjects_; }
@@ -501,7 +505,7 @@ class Menus : public Behaviour {
   std::vector<NodeRef> menusObjects_;
   std::vector<bool> originalState_;
   std::vector<std::string> originalMenuNames_;
-  // The names a look-up has already reported missing.
+  // The names (and "name/part") a look-up has already reported missing.
   std::set<std::string, std::less<>> reportedMissing_;
 
   // Touches and buttons.

@@ -106,6 +106,14 @@ void Menus::ReportMissingElement(std::string_view name, std::string_view by) {
                    "); reported once");
 }
 
+void Menus::ReportMissingPart(std::string_view name, std::string_view part, std::string_view by) {
+  std::string key = std::string(name) + "/" + std::string(part);
+  if (!GetEngine().Development() || reportedMissing_.contains(key)) return;
+  reportedMissing_.emplace(std::move(key));
+  GetLog().Warning("UI: the element \"" + std::string(name) + "\" has no " + std::string(part) + " (" +
+                   std::string(by) + "); reported once");
+}
+
 void Menus::TraverseMenuHierarchy(Node& parent) {
   const bool mainCanvas = &parent == newUi_.Get();
   for (std::size_t i = 0; i < parent.ChildCount(); ++i) {

@@ -238,11 +238,17 @@ TEST(MatchFlowTest, InDevelopmentTheTreeHasNoNameTwiceAndAMissingElementIsReport
   EXPECT_EQ(pauseMenu->SiblingIndex(), m.Element(hud::kBarsMenu)->SiblingIndex() + 1);
   EXPECT_EQ(pauseMenu->SiblingIndex() + 1, m.Element(hud::kWaitPopupMenu)->SiblingIndex());
 
+  // The clock and the wind read-out are written every frame: one gone, the
+  // other without its text.
   m.GetEngine().GetScene().Destroy(*m.Element(hud::kTimerFont));
+  m.GetEngine().GetScene().Destroy(*m.Element(hud::kScoreWindText)->Get<ui::Text>());
   m.Frames(120);
   auto lines = m.LogLines("no element named \"TimerFont\"", LogLevel::Warning);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Game::Element"), std::string::npos) << lines[0];
+  lines = m.LogLines("the element \"ScoreWindText\" has no text", LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Game::TextOf"), std::string::npos) << lines[0];
 }
 
 TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {
