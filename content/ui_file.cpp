@@ -300,6 +300,10 @@ std::optional<Repeat> ReadRepeat(const FieldReader& r) {
   }
   int count = 0;
   r.Int("count", count, 1, kMaxUiRepeat);
+  if (count < 1) {  // reported by Int
+    r.OnlyKnown({"count", "index", "from", "step", "values"});
+    return std::nullopt;
+  }
   r.Int("from", repeat.from, -kMaxUiRepeatFrom, kMaxUiRepeatFrom);
   r.Pair("step", repeat.step);
   r.Text("index", repeat.index);
@@ -320,7 +324,7 @@ std::optional<Repeat> ReadRepeat(const FieldReader& r) {
         continue;
       }
       std::vector<std::string> texts;
-      bool textsOk = it->is_array() && count > 0 && it->size() == static_cast<std::size_t>(count);
+      bool textsOk = it->is_array() && it->size() == static_cast<std::size_t>(count);
       for (std::size_t i = 0; textsOk && i < it->size(); ++i) {
         textsOk = (*it)[i].is_string();
         if (textsOk) texts.push_back((*it)[i].get<std::string>());
@@ -333,7 +337,6 @@ std::optional<Repeat> ReadRepeat(const FieldReader& r) {
     }
   }
   r.OnlyKnown({"count", "index", "from", "step", "values"});
-  if (count < 1) return std::nullopt;  // reported by Int
   return repeat;
 }
 

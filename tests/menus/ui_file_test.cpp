@@ -221,7 +221,8 @@ TEST(UiFileTest, ABadTemplateIsReportedOnceAtItsPath) {
   };
   const Case cases[] = {
       {R"({"name": "Row#", "repeat": {}})", "Hud/Row#.repeat: 'count' is required", {"Row#"}},
-      {R"({"name": "Row#", "repeat": {"count": 0}})", "'count' must be a whole number from 1 to 1000", {"Row#"}},
+      {R"({"name": "Row#", "repeat": {"count": 0, "values": {"@": []}}})", "'count' must be a whole number from 1 to 1000",
+       {"Row#"}},
       {R"({"name": "Row#", "repeat": {"count": "2"}})", "'count' must be a whole number", {"Row#"}},
       {R"({"name": "Row#", "repeat": 2})", "Hud/Row#: 'repeat' must be an object", {"Row#"}},
       {R"({"name": "Row#", "repeat": {"count": 2, "index": ""}})", "'index' must not be empty", {"Row0", "Row1"}},
