@@ -8,6 +8,7 @@
 //     PopupButtons/PopupTwo1           first button, with PopupButton1Text and
 //                                      the picture PopupButtonIcon
 //     PopupButtons/PopupTwo2           second button, with PopupButton2Text
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "menus/loc.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 #include "menus/utf8.h"
 
@@ -24,12 +26,11 @@ namespace kv {
 
 namespace {
 
-// The element at a path of direct children ("PopupButtons/PopupTwo1").
-Node* AtPath(Node* from, std::string_view path) {
-  while (from && !path.empty()) {
-    std::size_t slash = path.find('/');
-    from = from->FindChild(path.substr(0, slash));
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+// The element at a path of direct children (PopupButtons, PopupTwo1).
+Node* AtPath(Node* from, std::initializer_list<std::string_view> path) {
+  for (std::string_view name : path) {
+    if (!from) break;
+    from = from->FindChild(name);
   }
   return from;
 }
@@ -51,16 +52,17 @@ void SetActive(const NodeRef& ref, bool on) {
 }  // namespace
 
 void Menus::InitializePopup() {
-  Node* popup = FindActiveOrInactive(newUi_.Get(), "Popup");
+  using namespace names;
+  Node* popup = FindActiveOrInactive(newUi_.Get(), kPopup);
   if (!popup) return;
   popupMenu_ = popup;
-  popupButton1_ = AtPath(popup, "PopupButtons/PopupTwo1");
-  popupButton2_ = AtPath(popup, "PopupButtons/PopupTwo2");
-  popupButton1Text_ = AtPath(popup, "PopupButtons/PopupTwo1/PopupButton1Text");
-  popupButton2Text_ = AtPath(popup, "PopupButtons/PopupTwo2/PopupButton2Text");
-  popupButtonIcon_ = AtPath(popup, "PopupButtons/PopupTwo1/PopupButtonIcon");
-  popupText_ = AtPath(popup, "PopupImage/PopupText");
-  popupHeadText_ = AtPath(popup, "PopupImage/PopupHeadText");
+  popupButton1_ = AtPath(popup, {kPopupButtons, kPopupButton1});
+  popupButton2_ = AtPath(popup, {kPopupButtons, kPopupButton2});
+  popupButton1Text_ = AtPath(popup, {kPopupButtons, kPopupButton1, kPopupButton1Text});
+  popupButton2Text_ = AtPath(popup, {kPopupButtons, kPopupButton2, kPopupButton2Text});
+  popupButtonIcon_ = AtPath(popup, {kPopupButtons, kPopupButton1, kPopupButtonIcon});
+  popupText_ = AtPath(popup, {kPopupImage, kPopupText});
+  popupHeadText_ = AtPath(popup, {kPopupImage, kPopupHeadText});
 }
 
 // --- The overloads ---------------------------------------------------------

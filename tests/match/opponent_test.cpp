@@ -13,6 +13,7 @@
 #include "match/matchmaking.h"
 #include "match/opponent.h"
 #include "match_fixture.h"
+#include "match/hud_names.h"
 
 namespace kv::match_test {
 namespace {
@@ -70,7 +71,7 @@ TEST(RecordedOpponentTest, IsReplayedFromTheOppositeSideWithItsHeader) {
   MatchGame m({.mode = std::nullopt, .opponentRecord = kRecorded});
   Game& game = m.GetGame();
   // The versus screen shows before the match loads.
-  ASSERT_TRUE(m.RunUntil([&] { return m.Element("VersusMenu") && m.Element("VersusMenu")->ActiveSelf(); }, 120));
+  ASSERT_TRUE(m.RunUntil([&] { return m.Element(hud::kVersusMenu) && m.Element(hud::kVersusMenu)->ActiveSelf(); }, 120));
   EXPECT_EQ(m.State().GameMode, 0);
   ASSERT_TRUE(m.PlayStarted());
   MenuState& state = m.State();
