@@ -275,9 +275,178 @@ void ReadScaler(const FieldReader& r, UiScalerDesc& s) {
   r.OnlyKnown({"mode", "scaleFactor", "referenceResolution", "match", "matchWidthOrHeight"});
 }
 
+// A repeated row: the element's markers and what each copy puts in them.
+struct Repeat {
+  int count = 1;
+  int from = 0;
+  Vec2 step;
+  std::string index = "#";
+  // The value markers, each with one text per copy.
+  std::vector<std::pair<std::string, std::vector<std::string>>> values;
+};
+
+bool Overlap(std::string_view a, std::string_view b) {
+  return a.find(b) != std::string_view::npos || b.find(a) != std::string_view::npos;
+}
+
+// Reads "repeat"; none when it cannot be used (the element is then built
+// once, as written).
+std::optional<Repeat> ReadRepeat(const FieldReader& r) {
+  Repeat repeat;
+  if (!r.Field("count")) {
+    r.Problem("count", "is required: how many copies to make; the element is built once");
+    r.OnlyKnown({"count", "index", "from", "step", "values"});
+    return std::nullopt;
+  }
+  int count = 0;
+  r.Int("count", count, 1, kMaxUiRepeat);
+  if (count < 1) {  // reported by Int
+    r.OnlyKnown({"count", "index", "from", "step", "values"});
+    return std::nullopt;
+  }
+  r.Int("from", repeat.from, -kMaxUiRepeatFrom, kMaxUiRepeatFrom);
+  r.Pair("step", repeat.step);
+  r.Text("index", repeat.index);
+  if (repeat.index.empty()) {
+    r.Problem("index", "must not be empty; using \"#\"");
+    repeat.index = "#";
+  }
+  repeat.count = count;
+  if (const Json* values = r.Object("values")) {
+    FieldReader v = r.Nested(*values, "values");
+    for (auto it = values->begin(); it != values->end(); ++it) {
+      const std::string& marker = it.key();
+      bool good = !marker.empty() && !Overlap(marker, repeat.index);
+      for (const auto& [other, texts] : repeat.values) good = good && !Overlap(marker, other);
+      if (!good) {
+        v.Problem(marker, "must be a marker of its own: not empty, and neither inside nor around the index marker \"" +
+                              repeat.index + "\" or another value's marker; left out");
+        continue;
+      }
+      std::vector<std::string> texts;
+      bool textsOk = it->is_array() && it->size() == static_cast<std::size_t>(count);
+      for (std::size_t i = 0; textsOk && i < it->size(); ++i) {
+        textsOk = (*it)[i].is_string();
+        if (textsOk) texts.push_back((*it)[i].get<std::string>());
+      }
+      if (!textsOk) {
+        v.Problem(marker, "must be a list of " + FormatInt(count) + " texts, one per copy; left out");
+        continue;
+      }
+      repeat.values.emplace_back(marker, std::move(texts));
+    }
+  }
+  r.OnlyKnown({"count", "index", "from", "step", "values"});
+  return repeat;
+}
+
+// `text` with every marker of copy `i` replaced, in one pass from the left
+// (a value that holds a marker stays as it is).
+std::string Substitute(const std::string& text, const Repeat& repeat, int i) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::string_view rest = std::string_view(text).substr(at);
+    if (rest.starts_with(repeat.index)) {
+      out += FormatInt(static_cast<long long>(repeat.from) + i);
+      at += repeat.index.size();
+      continue;
+    }
+    bool replaced = false;
+    for (const auto& [marker, texts] : repeat.values) {
+      if (rest.starts_with(marker)) {
+        out += texts[static_cast<std::size_t>(i)];
+        at += marker.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[at++];
+  }
+  return out;
+}
+
+void SubstituteAll(UiElementDesc& e, const Repeat& repeat, int i) {
+  auto sub = [&](std::string& text) { text = Substitute(text, repeat, i); };
+  sub(e.name);
+  if (e.image) sub(e.image->picture);
+  if (e.text) sub(e.text->text);
+  if (e.inputField) {
+    sub(e.inputField->textElement);
+    sub(e.inputField->placeholder);
+    sub(e.inputField->text);
+  }
+  if (e.slider) {
+    sub(e.slider->fill);
+    sub(e.slider->handle);
+  }
+  if (e.toggle) sub(e.toggle->mark);
+  for (UiElementDesc& child : e.children) SubstituteAll(child, repeat, i);
+}
+
+bool HasMarker(std::string_view name, const Repeat& repeat) {
+  if (name.find(repeat.index) != std::string_view::npos) return true;
+  for (const auto& [marker, texts] : repeat.values) {
+    if (name.find(marker) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The first name in the template that no copy would change, or null.
+const std::string* NameWithoutMarker(const UiElementDesc& e, const Repeat& repeat) {
+  if (!HasMarker(e.name, repeat)) return &e.name;
+  for (const UiElementDesc& child : e.children) {
+    if (const std::string* name = NameWithoutMarker(child, repeat)) return name;
+  }
+  return nullptr;
+}
+
+std::size_t CountElements(const UiElementDesc& e) {
+  std::size_t n = 1;
+  for (const UiElementDesc& child : e.children) n += CountElements(child);
+  return n;
+}
+
+// The copies of a template element, in order, each with its markers filled
+// in and moved by `step` times its place in the row.
+void Expand(const UiElementDesc& element, const Repeat& repeat, const FieldReader& r, std::size_t& copiesLeft,
+            std::vector<UiElementDesc>& out) {
+  int count = repeat.count;
+  if (const std::string* name = NameWithoutMarker(element, repeat)) {
+    r.Problem("", "repeats \"" + *name + "\", which holds no marker (\"" + repeat.index +
+                      "\" or a value's), so every copy would have that name; one copy is made");
+    count = 1;
+  }
+  const std::size_t size = CountElements(element);
+  const std::size_t extra = static_cast<std::size_t>(count - 1) * size;
+  if (extra > copiesLeft) {
+    count = static_cast<int>(1 + copiesLeft / size);
+    r.Problem("count", "would copy more than " + FormatInt(static_cast<long long>(kMaxUiCopies)) +
+                           " elements in the file; " + FormatInt(count) + " copies are made");
+  }
+  copiesLeft -= static_cast<std::size_t>(count - 1) * size;
+  for (int i = 0; i < count; ++i) {
+    UiElementDesc copy = element;
+    SubstituteAll(copy, repeat, i);
+    copy.rect.position = copy.rect.position + repeat.step * static_cast<float>(i);
+    out.push_back(std::move(copy));
+  }
+}
+
+struct ReadContext {
+  std::string_view source;
+  std::vector<std::string>& problems;
+  // How many more elements repeats may copy in this file.
+  std::size_t copiesLeft = kMaxUiCopies;
+};
+
+void ReadInto(const Json& json, const std::string& parentPath, int depth, ReadContext& context,
+              std::vector<UiElementDesc>& out);
+
 // Reads one element and its children; false when it is left out.
-bool ReadElement(const Json& json, const std::string& parentPath, int depth, std::string_view source,
-                 std::vector<std::string>& problems, UiElementDesc& e) {
+bool ReadElement(const Json& json, const std::string& parentPath, int depth, ReadContext& context, UiElementDesc& e,
+                 std::optional<Repeat>& repeat) {
+  const std::string_view source = context.source;
+  std::vector<std::string>& problems = context.problems;
   const std::string here = parentPath.empty() ? std::string("(top)") : parentPath;
   if (!json.is_object()) {
     FieldReader(json, here, source, problems).Problem("", "holds an element that is not an object; left out");
@@ -383,15 +552,27 @@ bool ReadElement(const Json& json, const std::string& parentPath, int depth, std
     if (!children->is_array()) {
       r.Problem("children", "must be a list of elements");
     } else {
-      for (const Json& child : *children) {
-        UiElementDesc c;
-        if (ReadElement(child, path, depth + 1, source, problems, c)) e.children.push_back(std::move(c));
-      }
+      for (const Json& child : *children) ReadInto(child, path, depth + 1, context, e.children);
     }
   }
+  if (const Json* v = r.Object("repeat")) repeat = ReadRepeat(r.Nested(*v, "repeat"));
   r.OnlyKnown({"name", "active", "layer", "scale", "rect", "canvas", "scaler", "canvasGroup", "rectMask", "image",
-               "text", "button", "inputField", "slider", "toggle", "children"});
+               "text", "button", "inputField", "slider", "toggle", "children", "repeat"});
   return true;
+}
+
+void ReadInto(const Json& json, const std::string& parentPath, int depth, ReadContext& context,
+              std::vector<UiElementDesc>& out) {
+  UiElementDesc e;
+  std::optional<Repeat> repeat;
+  if (!ReadElement(json, parentPath, depth, context, e, repeat)) return;
+  if (!repeat) {
+    out.push_back(std::move(e));
+    return;
+  }
+  const std::string path = parentPath.empty() ? e.name : parentPath + "/" + e.name;
+  FieldReader r(json, path + ".repeat", context.source, context.problems);
+  Expand(e, *repeat, r, context.copiesLeft, out);
 }
 
 void ReadPalette(const FieldReader& top, const Json& list, std::string_view source, std::vector<std::string>& problems,
@@ -438,10 +619,8 @@ std::optional<UiDocument> ParseUiFile(std::string_view text, std::string_view so
   document.source = std::string(source);
   FieldReader top(json, "(top)", source, problems);
   if (const Json* palette = top.Field("palette")) ReadPalette(top, *palette, source, problems, document.palette);
-  for (const Json& element : *elements) {
-    UiElementDesc e;
-    if (ReadElement(element, "", 1, source, problems, e)) document.elements.push_back(std::move(e));
-  }
+  ReadContext context{source, problems};
+  for (const Json& element : *elements) ReadInto(element, "", 1, context, document.elements);
   top.OnlyKnown({"palette", "elements"});
   return document;
 }

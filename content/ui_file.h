@@ -46,6 +46,7 @@
 //                   "fill": name, "handle": name}
 //   "toggle"       <selectable> + {"isOn": bool, "mark": name}
 //   "children"     [ <element>, ... ]
+//   "repeat"       <repeat>: the element is a template, built once per row
 //
 //   <selectable>   {"interactable": bool, "transition": "colorTint" | "none",
 //                   "colors": {"normal": colour, "highlighted": colour,
@@ -59,6 +60,34 @@
 // Texts may name text keys in double quotes ("\"Yes\""); the menus put the
 // translations in when they register the tree.
 //
+// A template for repeated rows:
+//
+//   <repeat>       {"count": n,              required, 1..kMaxUiRepeat: the copies
+//                   "index": marker,         ("#") replaced by the copy's number
+//                   "from": n,               (0) the first copy's number
+//                   "step": [dx, dy],        ([0, 0]) added to "rect" "position" per copy
+//                   "values": {marker: [text, ...], ...}}
+//                                            one text per copy (n of them) for
+//                                            each further marker
+//
+// The element and everything below it are copied count times in its place
+// among its siblings. In each copy every marker is replaced, wherever it
+// stands, in the names, texts ("text", "inputField.text"), pictures and
+// the names a selectable refers to ("textElement", "placeholder", "fill",
+// "handle", "mark"); copy i gets the number from + i and the i-th text of
+// each value list. Every name in the template must hold a marker, or the
+// copies would share it. Markers must not lie inside one another. The
+// boosts' row:
+//
+//   {"name": "Boosts#", "rect": {"pin": [0.5, 1], "size": [52, 52], "position": [410, -190]},
+//    "repeat": {"count": 3, "step": [0, -74],
+//               "values": {"@": ["BoostNoWind", "BoostPower", "BoostReignite"]}},
+//    "children": [{"name": "BoostsLabel#", "text": {"text": "\"@\""}}]}
+//
+// builds Boosts0 (label "BoostNoWind"), Boosts1 74 units lower, Boosts2.
+// A template inside a template is expanded first; the outer one's markers
+// then number its copies too ("Cell#_@" with "@" the inner index marker).
+//
 // Reading is strict about shape and forgiving about content. A file that is
 // not JSON, or whose top is not an object with an "elements" list, builds
 // nothing and leaves the scene as it was. Anything else that is wrong (an
@@ -67,9 +96,14 @@
 // the element's path and the field, and the default is used (an element
 // without a name is left out with its subtree); the rest of the file is
 // built. A palette entry that is wrong stays in its place as white, so the
-// indices of the entries after it do not move.
+// indices of the entries after it do not move. A template's mistakes are
+// reported once, at the template's path ("Hud/Boosts#.repeat: 'count' ...");
+// a "repeat" without a usable count builds the element once as written, a
+// name without a marker builds one copy, a value list of the wrong length
+// is left out, and copies past kMaxUiCopies in a file are not made.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -199,6 +233,12 @@ struct UiDocument {
 
 // Elements nested deeper than this are reported and left out.
 inline constexpr int kMaxUiDepth = 32;
+// A template's copies at most, its first number's size at most, and the
+// elements all the templates of one file may add (a template of templates
+// grows fast).
+inline constexpr int kMaxUiRepeat = 1000;
+inline constexpr int kMaxUiRepeatFrom = 100000;
+inline constexpr std::size_t kMaxUiCopies = 10000;
 
 // Reads a UI file's text. `source` names the file in the problem lines.
 // None when the file cannot be used at all (not JSON, or no "elements"

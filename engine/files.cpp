@@ -1,9 +1,11 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,64 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return out.str();
+}
+
+FileText ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileText out;
+  auto fail = [&](int error) {
+    out.error = "read " + path.string() + ": " + std::strerror(error);
+    return out;
+  };
+  auto tooLarge = [&] {
+    out.tooLarge = true;
+    out.error = "read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+    return out;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      out.missing = true;
+      out.error = "read " + path.string() + ": " + std::strerror(ENOENT);
+      return out;
+    }
+    return fail(errno);
+  }
+  struct stat info{};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    return fail(error);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return fail(EISDIR);
+  }
+  // A regular file says its size: too large is refused before any read.
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return tooLarge();
+  }
+  std::string text;
+  char buffer[8192];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      return fail(error);
+    }
+    if (n == 0) break;
+    // The file may have grown since fstat, or have no size (a pipe).
+    if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+      ::close(fd);
+      return tooLarge();
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  out.text = std::move(text);
+  return out;
 }
 
 std::string_view WriteStepName(WriteStep step) {

@@ -12,6 +12,23 @@ namespace kv {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
+// What reading a whole file gave: its text, or why there is none.
+struct FileText {
+  std::optional<std::string> text;
+  // There is no such file: the one failure that is not an error.
+  bool missing = false;
+  // The file is larger than the limit; none of it is kept.
+  bool tooLarge = false;
+  // What went wrong, as "read <path>: <reason>"; empty with a text.
+  std::string error;
+};
+
+// Reads a whole file of at most `maxBytes`. A larger one is refused without
+// reading more than `maxBytes` + 1 of it, so a huge or endless file (a
+// device, a pipe) costs no more memory than the limit. A directory is an
+// error, not an empty file.
+FileText ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes);
+
 // The steps of a durable write, in the order they run.
 enum class WriteStep {
   Create,          // the new file beside the old one ("<name>.new")

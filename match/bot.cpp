@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "match/boost_rules.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/meter.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
@@ -167,7 +168,7 @@ void Bot::Flick() {
 
 int Bot::ChooseBoost() const {
   auto open = [this](int kind) {
-    Node* button = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), "Boosts" + std::to_string(kind));
+    Node* button = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), hud::Indexed(hud::kBoostButtonPrefix, kind));
     auto* b = button ? button->Get<ui::Button>() : nullptr;
     return b && button->ActiveInHierarchy() && b->IsInteractable();
   };
@@ -186,7 +187,7 @@ int Bot::ChooseBoost() const {
 }
 
 bool Bot::TapBoost(int kind) {
-  Node* button = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), "Boosts" + std::to_string(kind));
+  Node* button = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), hud::Indexed(hud::kBoostButtonPrefix, kind));
   std::optional<ui::UiPlacement> place = button ? GetEngine().GetUi().Place(*button) : std::nullopt;
   if (!place) return false;
   const PixelRect& r = place->rect;

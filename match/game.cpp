@@ -1,5 +1,5 @@
-// The match controller's start, its per-frame step, its message handlers
-// and the dispatch of button names to the game's screens.
+// The match controller's start, its per-frame step, its message handlers,
+// the hand-over of button names to the screen router, and the HUD helpers.
 #include "match/game.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/boost_rules.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
@@ -25,7 +26,6 @@
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/player_name.h"
-#include "menus/text_helpers.h"
 
 namespace kv {
 
@@ -37,7 +37,7 @@ void Game::OnAwake() {
   On("ResetVariables", [this](const Message&) { ResetVariables(); });
   On("SetupGame", [this](const Message& m) { SetupGame(m.Int()); });
   On("BeginGame", [this](const Message& m) { Start("BeginGame", BeginGame(m.Int())); });
-  On("LoadingGame", [this](const Message&) { SetShown("ScoreWindArrow", false); });
+  On("LoadingGame", [this](const Message&) { SetShown(hud::kScoreWindArrow, false); });
   On("ButtonWasPressed", [this](const Message& m) { ButtonWasPressed(m.Text()); });
   On("ReceiveKickOpp", [this](const Message& m) { ReceiveKickOpp(m.Text()); });
   On("MatchPrefixOpponent", [this](const Message& m) { MatchPrefixOpponent(m.Texts()); });
@@ -161,52 +161,9 @@ void Game::OnUpdate() {
   RefreshWindReadout();
 }
 
-// Game.ButtonWasPressed: the groups in this order, the first that matches
-// acts. The order matters where one prefix starts another ("PlayoffsPlay"
-// and "Play"). Groups whose screens are not built yet match and do nothing,
-// so a later screen slots into its place.
-void Game::ButtonWasPressed(const std::string& name) {
-  lastDispatched_.clear();
-  enum class Test { Prefix, Exact };
-  struct Group {
-    Test test;
-    std::string_view text;
-    std::function<void()> act;
-  };
-  const std::vector<Group> groups = {
-      {Test::Prefix, "Main", nullptr},
-      {Test::Prefix, "Boosts", [&] { PressBoost(Trim(name)); }},
-      {Test::Prefix, "BoostList", nullptr},
-      {Test::Exact, "PlayoffsPlay", nullptr},
-      {Test::Prefix, "Play", nullptr},
-      {Test::Prefix, "ChooseOnline", nullptr},
-      {Test::Prefix, "Online", nullptr},
-      {Test::Prefix, "ChooseSeason", nullptr},
-      {Test::Prefix, "SeasonMatch", nullptr},
-      {Test::Prefix, "GameOver", nullptr},
-      {Test::Prefix, "VideoGold", nullptr},
-      {Test::Prefix, "Equipment", nullptr},
-      {Test::Prefix, "Ticker", nullptr},
-      {Test::Prefix, "Feature", nullptr},
-      {Test::Exact, "MoreBack", nullptr},
-      {Test::Prefix, "Profile", nullptr},
-      {Test::Prefix, "Store", nullptr},
-      {Test::Prefix, "Settings", nullptr},
-      {Test::Exact, "Pause",
-       [&] {
-         Loc& loc = links_.loc;
-         links_.menus.Popup(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
-                            Menus::PopupAnswer([this](bool yes) { PausedPopup(yes); }));
-       }},
-  };
-  for (const Group& g : groups) {
-    bool match = g.test == Test::Exact ? name == g.text : Begins(g.text, name);
-    if (!match) continue;
-    lastDispatched_ = std::string(g.text);
-    if (g.act) g.act();
-    return;
-  }
-}
+// Every pressed button's name goes to the screen of its group
+// (menus/screen_router.h); the framework's own receiver hears it as well.
+void Game::ButtonWasPressed(const std::string& name) { screens_.Dispatch(name); }
 
 // Menus.Score for the match's counters: "kicks" and "goals" in the save
 // store; the server board and the game services are mirrors still to come.
@@ -229,18 +186,28 @@ Node* Game::Element(std::string_view name) const {
     if (Node* n = it->second.Get()) return n;
   }
   Node* n = Menus::FindActiveOrInactive(links_.menus.NewUi(), name);
-  if (n) elements_[std::string(name)] = n;
+  if (n) {
+    elements_[std::string(name)] = n;
+  } else {
+    // Every HUD helper comes through here: a missing name would otherwise
+    // change nothing without a word.
+    links_.menus.ReportMissingElement(name, "Game::Element");
+  }
   return n;
 }
 
 ui::Image* Game::ImageOf(std::string_view name) const {
   Node* n = Element(name);
-  return n ? n->Get<ui::Image>() : nullptr;
+  auto* image = n ? n->Get<ui::Image>() : nullptr;
+  if (n && !image) links_.menus.ReportMissingPart(name, "image", "Game::ImageOf");
+  return image;
 }
 
 ui::Text* Game::TextOf(std::string_view name) const {
   Node* n = Element(name);
-  return n ? n->Get<ui::Text>() : nullptr;
+  auto* text = n ? n->Get<ui::Text>() : nullptr;
+  if (n && !text) links_.menus.ReportMissingPart(name, "text", "Game::TextOf");
+  return text;
 }
 
 void Game::SetText(std::string_view name, std::string text) {

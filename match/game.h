@@ -5,7 +5,8 @@
 // and judges both balls, runs the wind and the clock, and hands the finished
 // match on. The class is split across files, one mechanism each:
 //
-//   game.cpp        scene start, the per-frame step, messages, button dispatch
+//   game.cpp        scene start, the per-frame step, messages, the hand-over
+//                   of button names to the screens (menus/screen_router.h)
 //   setup.cpp       LoadGame, ResetVariables, SetupGame, BeginGame, ReturnToMain
 //   swipe.cpp       touch handling: the swipe that kicks
 //   meter.cpp       HandleMeter, PowerFading, MeterBarMatch, the letterbox bars
@@ -52,6 +53,7 @@
 #include "match/meter.h"
 #include "match/play_request.h"
 #include "sim/wind_steps.h"
+#include "menus/screen_router.h"
 
 namespace kv {
 
@@ -184,8 +186,12 @@ class Game : public Behaviour {
   // The framework's match fields (Menus.GameMode, Menus.RandomSeed, ...).
   MenuState& State() const { return links_.state; }
   const GameLinks& Links() const { return links_; }
+  // The game's screens by button group: each pressed button's name goes to
+  // the screen of its group (ButtonWasPressed). Screens are added as the
+  // scene is built (match/match_scene.cpp).
+  ScreenRouter& Screens() { return screens_; }
   // The dispatch group the last button name went to ("" for none).
-  const std::string& LastDispatchedGroup() const { return lastDispatched_; }
+  std::string_view LastDispatchedGroup() const { return screens_.LastGroup(); }
 
   // --- State (named as the rest of the game refers to it) --------------
   bool Kicked = false;
@@ -321,7 +327,8 @@ class Game : public Behaviour {
   MatchSummary Summary();
   void PlaceBall(Node& ball, Node& tee, float x, float z);
 
-  // HUD helpers: elements by name; a missing one changes nothing.
+  // HUD helpers: elements by name; a missing one changes nothing, and is
+  // reported once in development (Menus::ReportMissingElement).
   Node* Element(std::string_view name) const;
   ui::Image* ImageOf(std::string_view name) const;
   ui::Text* TextOf(std::string_view name) const;
@@ -337,7 +344,7 @@ class Game : public Behaviour {
   // The match's wind, stepped by SwirlWind; what it leaves is where the
   // next match's wind eases from.
   WindSteps wind_;
-  std::string lastDispatched_;
+  ScreenRouter screens_;
   mutable std::map<std::string, NodeRef, std::less<>> elements_;
   // Flight state of the result sequences.
   float timer_ = 0, timerOpp_ = 0;
@@ -352,7 +359,7 @@ class Game : public Behaviour {
   // Phase of the flashing of active badges.
   float FlashBoostCounter = 0;
 
-  // A press of the button "Boosts" + kind (from ButtonWasPressed).
+  // A press of the button "Boosts" + kind (from the boosts screen).
   void PressBoost(int kind);
   // The opponent uses a boost: a replayed entry or a live peer's message.
   void UseBoostOpp(int kind);

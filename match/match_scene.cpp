@@ -10,9 +10,11 @@
 #include "engine/scene.h"
 #include "sim/ball_physics.h"
 #include "match/boost_scene.h"
+#include "match/boosts_screen.h"
 #include "match/bot.h"
 #include "menus/menus.h"
 #include "match/net.h"
+#include "match/pause_screen.h"
 #include "match/play_entry.h"
 #include "match/scene_look.h"
 
@@ -136,6 +138,9 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
   AddBoostScene(engine);
+  // The match's own screens, each of its button group.
+  BoostsScreen::Add(engine, *game_);
+  PauseScreen::Add(engine, *game_);
   AddSceneLook(engine, *game_);
 
   if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);

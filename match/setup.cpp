@@ -2,7 +2,6 @@
 // the reset, the set-up with its countdown, the versus screen and the way
 // back to the main menu.
 #include <cmath>
-#include <cstdlib>
 
 #include "career/experience.h"
 #include "career/ranks.h"
@@ -14,6 +13,7 @@
 #include "match/game.h"
 #include "match/match_events.h"
 #include "match/match_seed.h"
+#include "sim/match_response.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "match/saver_ints.h"
@@ -137,7 +137,8 @@ void Game::SetupGame(int mode) {
 // the match was loaded.
 Sequence Game::SetupMatch(int mode) {
   MenuState& menus = State();
-  int m = std::abs(mode);
+  // Modes 9 and -9 have no clock (compared, not |mode|: any int may come here).
+  const bool noClock = mode == kNoClockMode || mode == -kNoClockMode;
   GetEngine().GetClock().AlignFixedSteps();
   if (mode != -9) links_.reports.Achievement("playAMatch", 100);
   if (Node* ball = Ball.Get()) {
@@ -192,8 +193,8 @@ Sequence Game::SetupMatch(int mode) {
   // The boosts before the clock, whose replay may boost the opponent at
   // once: that boost must find the match's boost flags already cleared.
   StartStepped("ManageBoosts", ManageBoosts());
-  if (m != 9) StartStepped("RunTimer", RunTimer(40));
-  if (m == 9) links_.screens.Tutorial();
+  if (!noClock) StartStepped("RunTimer", RunTimer(40));
+  if (noClock) links_.screens.Tutorial();
 }
 
 // The names and flags on the score board.

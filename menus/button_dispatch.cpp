@@ -5,6 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/ui.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 
 namespace kv {
@@ -43,7 +44,7 @@ void Menus::SliderChangedBroadcast(std::string_view name, float value) {
 }
 
 void Menus::ButtonWasPressed(std::string_view name) {
-  if (Begins("Popup") || name == "Popup") return PopupWasPressed(name);
+  if (Begins(names::kPopup) || name == names::kPopup) return PopupWasPressed(name);
   for (std::size_t i = 0; i < kGroupPrefixes.size(); ++i) {
     // The keyboard group counts only while an on-screen keyboard exists
     // (it has a handler); any other group that matches ends the search,

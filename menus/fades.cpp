@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 
 namespace kv {
@@ -29,7 +30,7 @@ void Menus::InitializeFade() {
     if (mode_ == UiMode::Old) OldUiNotBuilt("The fade overlay");
     return;
   }
-  Node& fade = GetNode().GetScene().CreateNode("Fade", root);
+  Node& fade = GetNode().GetScene().CreateNode(std::string(names::kFade), root);
   fade.SetLayer(5);
   fade.SetLocalScale({1, 1, 1});
   fade.SetLocalPosition({0, 0, config_.newUiFadeDepth});

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/ui.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 #include "menus/utf8.h"
 
@@ -25,12 +26,12 @@ T* Part(const NodeRef& ref) {
 }  // namespace
 
 void Menus::InitializeLoading() {
-  if (!MenuParentExists("Loading")) return;
-  Node* loading = newUi_->FindChild("Loading");
+  if (!MenuParentExists(names::kLoading)) return;
+  Node* loading = newUi_->FindChild(names::kLoading);
   loadingMenu_ = loading;
-  loadingText_ = loading->Find("LoadingText");
-  loadingMatchText_ = loading->Find("LoadingMatchText");
-  Node* exit = loading->FindChild("EXIT");
+  loadingText_ = loading->Find(names::kLoadingText);
+  loadingMatchText_ = loading->Find(names::kLoadingMatchText);
+  Node* exit = loading->FindChild(names::kExit);
   // Without its own close area the overlay's own button is the way out.
   loadingExit_ = exit && exit->Get<ui::Button>() ? exit : loading;
   if (auto* button = Part<ui::Button>(loadingExit_)) {

@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "menus/element_names.h"
 #include "platform/device.h"
 #include "menus/settings.h"
 #include "storage/saver.h"
@@ -75,8 +76,8 @@ void Menus::OnStart() {
   for (std::size_t i = 0; i < GetNode().GetScene().RootCount(); ++i) {
     Node& root = GetNode().GetScene().Root(i);
     if (root.Destroyed()) continue;
-    if (!newUi_ && root.Name() == "UI") newUi_ = &root;
-    if (!gui_ && root.Name() == "GUI") gui_ = &root;
+    if (!newUi_ && root.Name() == names::kUi) newUi_ = &root;
+    if (!gui_ && root.Name() == names::kGui) gui_ = &root;
   }
   mode_ = newUi_ ? UiMode::New : gui_ ? UiMode::Old : UiMode::None;
   if (mode_ == UiMode::None) {
@@ -157,6 +158,7 @@ void Menus::CheckButtonsOldUi() {
 
 void Menus::OnLateUpdate() {
   if (oldUi_) oldUi_->UpdateVisibility();
+  ReportSaveProblem();
 }
 
 }  // namespace kv

@@ -20,13 +20,18 @@
 //   menus.cpp             the start order, the palette, seams of later steps
 //   menus_registry.cpp    registration, Sho/Hid, lookups, RestartMenus
 //   touches.cpp           CheckButtons: the frame's touches, which are taken
-//   button_dispatch.cpp   button, field and slider broadcasts, the router,
-//                         the tutorial filter, listener helpers
+//   button_dispatch.cpp   button, field and slider broadcasts, the routing
+//                         of the framework's own buttons, the tutorial
+//                         filter, listener helpers
 //   controller.cpp        a game controller's sticks, triggers and buttons
 //   popups.cpp            one- and two-button popups
 //   loading_overlay.cpp   the loading overlay
 //   fades.cpp             the fade overlay
 //   menu_audio.cpp        the effects player, mute flags, volume fades
+//
+// Beside it: the game's screens and the order their button groups are tried
+// in (menus/screen_router.h), and the framework's element names
+// (menus/element_names.h).
 //
 // The framework's per-process state lives in this object (one per game, its
 // slot owned by GameApp), so a test builds a fresh one. Main thread only.
@@ -36,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +153,24 @@ struct MenusStartHooks {
   std::function<void(Menus&)> started;
 };
 
+// Two registered elements of one plain name: look-ups by that name find only
+// the first. Paths are the plain names from the scene's root
+// ("UI/MatchHud/PauseMenu/Pause").
+struct DuplicateName {
+  std::string name;
+  std::string first;
+  std::string second;
+};
+// Among `elements`, in look-up order, each one whose plain name an earlier
+// one has, with both paths. "DARK" and "EXIT" are exempt: every overlay has
+// its own, and they are never looked up by name.
+std::vector<DuplicateName> FindDuplicateNames(const std::vector<NodeRef>& elements);
+// The same over every element below `root` (not `root` itself), depth-first
+// in child order.
+std::vector<DuplicateName> FindDuplicateNames(const Node& root);
+// An element's path of plain names from the scene's root.
+std::string ElementPath(const Node& element);
+
 // Which framework object is the game's; GameApp owns it. A second framework
 // object finding it taken removes itself.
 struct MenusInstance {
@@ -201,7 +225,7 @@ class Menus : public Behaviour {
 
   // Switches on (Sho) or off (Hid) the element of that plain name: new UI,
   // the first found by FindActiveOrInactive under "UI"; a name that is not
-  // found changes nothing.
+  // found changes nothing (and is reported in development).
   void Sho(std::string_view menuName);
   void Hid(std::string_view menuName);
   // Old UI only; new UI logs an error.
@@ -216,10 +240,20 @@ class Menus : public Behaviour {
   void HideRootParents();
   // Every registered element back to its own active flag at registration.
   void RestartMenus();
-  // Old UI; new UI logs that they are not supported and gives null.
+  // Old UI (a name not found is logged); new UI logs that they are not
+  // supported and gives null.
   ui::Image* GetTexture(std::string_view menuName);
   ui::Text* GetText(std::string_view menuName);
   Node* GetTransform(std::string_view menuName);
+
+  // Development: a look-up of `name` that found nothing is logged, once per
+  // name (a HUD written every frame would otherwise repeat it each frame).
+  // `by` names the look-up ("Sho", "Game::Element"). Sho and Hid report
+  // themselves; other finders of elements call this when they find none.
+  void ReportMissingElement(std::string_view name, std::string_view by);
+  // The same for an element that is there but lacks the component a
+  // look-up wants ("text", "image"), once per name and component.
+  void ReportMissingPart(std::string_view name, std::string_view part, std::string_view by);
 
   const std::vector<NodeRef>& RootParents() const { return rootParents_; }
   const std::vector<NodeRef>& MenusObjects() const { return menusObjects_; }
@@ -337,6 +371,13 @@ class Menus : public Behaviour {
   void PopupWasPressed(std::string_view name);
 
   Node* PopupMenu() const { return popupMenu_.Get(); }
+  // The save store's first problem of the run (a failed save, progress that
+  // cannot be read), as a single popup with the reason; at most once a run.
+  // Called every frame; nothing happens without a problem or a popup, while
+  // another popup is open, or while `wait` says so (a match is played: the
+  // popup would take its touches).
+  void ReportSaveProblem();
+  void SetSaveProblemWait(std::function<bool()> wait) { saveProblemWait_ = std::move(wait); }
 
   // --- Loading overlay (loading_overlay.cpp) ----------------------------
   //
@@ -412,6 +453,7 @@ class Menus : public Behaviour {
 
   // Registration.
   void TraverseMenuHierarchy(Node& parent);
+  void ReportDuplicateNames();
   void HookSelectables(Node& element);
   void GetUnsupported(std::string_view operation, std::string_view menuName);
 
@@ -452,6 +494,7 @@ class Menus : public Behaviour {
 
   Saver& saver_;
   Loc& loc_;
+  std::function<bool()> saveProblemWait_;
   DeviceSettings& settings_;
   const Device& device_;
   MenusInstance& instance_;
@@ -470,6 +513,8 @@ class Menus : public Behaviour {
   std::vector<NodeRef> menusObjects_;
   std::vector<bool> originalState_;
   std::vector<std::string> originalMenuNames_;
+  // The names (and "name/part") a look-up has already reported missing.
+  std::set<std::string, std::less<>> reportedMissing_;
 
   // Touches and buttons.
   std::vector<CustomTouch> touches_;

@@ -1,7 +1,10 @@
 // Registration of the scene's UI tree, and showing, hiding and finding its
 // elements by plain name.
+#include <map>
 #include <string>
+#include <vector>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "storage/saver.h"
@@ -16,7 +19,42 @@ namespace {
 // An element's plain name: the first word of its scene name.
 std::string PlainName(const std::string& name) { return name.substr(0, name.find(' ')); }
 
+void CollectBelow(const Node& node, std::vector<NodeRef>& out) {
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+    Node& child = node.Child(i);
+    if (child.Destroyed()) continue;
+    out.emplace_back(&child);
+    CollectBelow(child, out);
+  }
+}
+
 }  // namespace
+
+std::string ElementPath(const Node& element) {
+  std::string path = PlainName(element.Name());
+  for (const Node* n = element.Parent(); n; n = n->Parent()) path = PlainName(n->Name()) + "/" + path;
+  return path;
+}
+
+std::vector<DuplicateName> FindDuplicateNames(const std::vector<NodeRef>& elements) {
+  std::vector<DuplicateName> out;
+  std::map<std::string, const Node*, std::less<>> first;
+  for (const NodeRef& ref : elements) {
+    const Node* element = ref.Get();
+    if (!element) continue;
+    std::string name = PlainName(element->Name());
+    if (name == "DARK" || name == "EXIT") continue;
+    auto [it, added] = first.emplace(name, element);
+    if (!added) out.push_back({name, ElementPath(*it->second), ElementPath(*element)});
+  }
+  return out;
+}
+
+std::vector<DuplicateName> FindDuplicateNames(const Node& root) {
+  std::vector<NodeRef> elements;
+  CollectBelow(root, elements);
+  return FindDuplicateNames(elements);
+}
 
 void Menus::InitializeTouch() {
   touches_.clear();
@@ -36,6 +74,7 @@ void Menus::InitializeMenus() {
     TraverseMenuHierarchy(*root);
   }
 
+  ReportDuplicateNames();
   originalState_.clear();
   originalMenuNames_.clear();
   for (const NodeRef& ref : menusObjects_) {
@@ -47,6 +86,32 @@ void Menus::InitializeMenus() {
 
   ToggleMusic(saver_.GetBoolean("MuteMusic"));
   ToggleSounds(saver_.GetBoolean("MuteSounds"));
+}
+
+// Looked up by plain name, the second of two elements of one name is never
+// found, and whatever drives it silently drives the first: each pair is a
+// warning line, an error in a development build.
+void Menus::ReportDuplicateNames() {
+  const LogLevel level = GetEngine().Development() ? LogLevel::Error : LogLevel::Warning;
+  for (const DuplicateName& d : FindDuplicateNames(menusObjects_)) {
+    GetLog().Write(level, "UI: two elements are named \"" + d.name + "\": " + d.first + " and " + d.second +
+                              "; a look-up by that name finds only the first");
+  }
+}
+
+void Menus::ReportMissingElement(std::string_view name, std::string_view by) {
+  if (!GetEngine().Development() || reportedMissing_.contains(name)) return;
+  reportedMissing_.emplace(name);
+  GetLog().Warning("UI: no element named \"" + std::string(name) + "\" (" + std::string(by) +
+                   "); reported once");
+}
+
+void Menus::ReportMissingPart(std::string_view name, std::string_view part, std::string_view by) {
+  std::string key = std::string(name) + "/" + std::string(part);
+  if (!GetEngine().Development() || reportedMissing_.contains(key)) return;
+  reportedMissing_.emplace(std::move(key));
+  GetLog().Warning("UI: the element \"" + std::string(name) + "\" has no " + std::string(part) + " (" +
+                   std::string(by) + "); reported once");
 }
 
 void Menus::TraverseMenuHierarchy(Node& parent) {
@@ -92,13 +157,25 @@ Node* Menus::FindActiveOrInactive(const Node* root, std::string_view name) {
 }
 
 void Menus::Sho(std::string_view menuName) {
-  if (oldUi_) return oldUi_->Sho(menuName);
-  if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) element->SetActive(true);
+  bool found = false;
+  if (oldUi_) {
+    found = oldUi_->Sho(menuName);
+  } else if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) {
+    element->SetActive(true);
+    found = true;
+  }
+  if (!found) ReportMissingElement(menuName, "Sho");
 }
 
 void Menus::Hid(std::string_view menuName) {
-  if (oldUi_) return oldUi_->Hid(menuName);
-  if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) element->SetActive(false);
+  bool found = false;
+  if (oldUi_) {
+    found = oldUi_->Hid(menuName);
+  } else if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) {
+    element->SetActive(false);
+    found = true;
+  }
+  if (!found) ReportMissingElement(menuName, "Hid");
 }
 
 void Menus::ShoRec(std::string_view menuName) {

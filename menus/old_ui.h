@@ -123,9 +123,10 @@ class OldUi {
   // The first registration: the pre-pass, then the tree (elements go into
   // the framework's list of registered elements).
   void Register();
-  void Sho(std::string_view name);
+  // Both are true when an element of that name was found ("ALL" always).
+  bool Sho(std::string_view name);
   // "ALL" switches off every container.
-  void Hid(std::string_view name);
+  bool Hid(std::string_view name);
   // The containers of that name and, inside them, every element that has
   // children (leaves keep their own flag).
   void ShoRec(std::string_view name);

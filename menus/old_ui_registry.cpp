@@ -141,20 +141,26 @@ void SetActiveRec(Node& element, bool active) {
 
 }  // namespace
 
-void OldUi::Sho(std::string_view name) {
-  if (Node* n = FirstNamed(parents_, name)) n->SetActive(true);
-  if (Node* n = FirstNamed(children_, name)) n->SetActive(true);
+bool OldUi::Sho(std::string_view name) {
+  Node* parent = FirstNamed(parents_, name);
+  Node* child = FirstNamed(children_, name);
+  if (parent) parent->SetActive(true);
+  if (child) child->SetActive(true);
+  return parent || child;
 }
 
-void OldUi::Hid(std::string_view name) {
+bool OldUi::Hid(std::string_view name) {
   if (name == "ALL") {
     for (const NodeRef& ref : parents_) {
       if (Node* n = ref.Get()) n->SetActive(false);
     }
-    return;
+    return true;
   }
-  if (Node* n = FirstNamed(parents_, name)) n->SetActive(false);
-  if (Node* n = FirstNamed(children_, name)) n->SetActive(false);
+  Node* parent = FirstNamed(parents_, name);
+  Node* child = FirstNamed(children_, name);
+  if (parent) parent->SetActive(false);
+  if (child) child->SetActive(false);
+  return parent || child;
 }
 
 void OldUi::ShoRec(std::string_view name) {

@@ -8,12 +8,17 @@
 //     PopupButtons/PopupTwo1           first button, with PopupButton1Text and
 //                                      the picture PopupButtonIcon
 //     PopupButtons/PopupTwo2           second button, with PopupButton2Text
+#include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/events.h"
+#include "storage/saver.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "menus/loc.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 #include "menus/utf8.h"
 
@@ -21,12 +26,11 @@ namespace kv {
 
 namespace {
 
-// The element at a path of direct children ("PopupButtons/PopupTwo1").
-Node* AtPath(Node* from, std::string_view path) {
-  while (from && !path.empty()) {
-    std::size_t slash = path.find('/');
-    from = from->FindChild(path.substr(0, slash));
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+// The element at a path of direct children (PopupButtons, PopupTwo1).
+Node* AtPath(Node* from, std::initializer_list<std::string_view> path) {
+  for (std::string_view name : path) {
+    if (!from) break;
+    from = from->FindChild(name);
   }
   return from;
 }
@@ -48,16 +52,17 @@ void SetActive(const NodeRef& ref, bool on) {
 }  // namespace
 
 void Menus::InitializePopup() {
-  Node* popup = FindActiveOrInactive(newUi_.Get(), "Popup");
+  using namespace names;
+  Node* popup = FindActiveOrInactive(newUi_.Get(), kPopup);
   if (!popup) return;
   popupMenu_ = popup;
-  popupButton1_ = AtPath(popup, "PopupButtons/PopupTwo1");
-  popupButton2_ = AtPath(popup, "PopupButtons/PopupTwo2");
-  popupButton1Text_ = AtPath(popup, "PopupButtons/PopupTwo1/PopupButton1Text");
-  popupButton2Text_ = AtPath(popup, "PopupButtons/PopupTwo2/PopupButton2Text");
-  popupButtonIcon_ = AtPath(popup, "PopupButtons/PopupTwo1/PopupButtonIcon");
-  popupText_ = AtPath(popup, "PopupImage/PopupText");
-  popupHeadText_ = AtPath(popup, "PopupImage/PopupHeadText");
+  popupButton1_ = AtPath(popup, {kPopupButtons, kPopupButton1});
+  popupButton2_ = AtPath(popup, {kPopupButtons, kPopupButton2});
+  popupButton1Text_ = AtPath(popup, {kPopupButtons, kPopupButton1, kPopupButton1Text});
+  popupButton2Text_ = AtPath(popup, {kPopupButtons, kPopupButton2, kPopupButton2Text});
+  popupButtonIcon_ = AtPath(popup, {kPopupButtons, kPopupButton1, kPopupButtonIcon});
+  popupText_ = AtPath(popup, {kPopupImage, kPopupText});
+  popupHeadText_ = AtPath(popup, {kPopupImage, kPopupHeadText});
 }
 
 // --- The overloads ---------------------------------------------------------
@@ -199,6 +204,25 @@ Sequence Menus::PopupExitDelay(bool both, float delay) {
   for (const NodeRef& t : targets) {
     if (auto* b = Part<ui::Button>(t)) b->SetInteractable(true);
   }
+}
+
+// --- The save store's trouble --------------------------------------------------
+
+// After the frame's updates, so a save made by any of them (the menus
+// coming back) is told in the frame it failed, over what that frame showed.
+// The store keeps the problem until the popup is free and no match is being
+// played (a popup over a match takes the kicker's touches); the log line
+// was written when it happened.
+void Menus::ReportSaveProblem() {
+  Node* popup = popupMenu_.Get();
+  if (mode_ != UiMode::New || !popup || popup->ActiveSelf()) return;
+  if (saveProblemWait_ && saveProblemWait_()) return;
+  std::optional<SaveProblem> problem = saver_.TakeProblemToReport();
+  if (!problem) return;
+  // loc-keys: "SaveProblemHead" "SaveFailed" "SaveUnreadable"
+  std::string key = problem->unreadable ? "SaveUnreadable" : "SaveFailed";
+  SinglePopup(loc_.L("SaveProblemHead"), loc_.L(key, problem->reason), [] {}, 0);
+  GetEngine().GetEvents().Emit({{"event", "popup"}, {"name", key}, {"reason", problem->reason}});
 }
 
 // --- Old-UI popups -------------------------------------------------------------

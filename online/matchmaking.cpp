@@ -1,7 +1,6 @@
 #include "online/matchmaking.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "engine/engine.h"
@@ -11,6 +10,13 @@
 #include "menus/menus.h"
 
 namespace kv {
+
+namespace {
+
+// |v| for any int, in a type that holds it (|INT_MIN| does not fit an int).
+long long Magnitude(int v) { return v < 0 ? -static_cast<long long>(v) : v; }
+
+}  // namespace
 
 Sequence RetainRandomSeed(MenuState& state) {
   state.RetainingRandomSeed = true;
@@ -33,7 +39,7 @@ MatchStart ApplyRetrieveResponse(const RetrieveResponse& response, MenuState& st
     int next = std::clamp(state.NextMode, kMinimumModeForMultiplayerSync, kMaximumMode);
     int theirs = std::clamp(response.mode, kMinimumModeForMultiplayerSync, kMaximumMode);
     state.NextMode = std::max(next, theirs);
-    if (std::abs(state.RandomSeed) < std::abs(response.seed)) state.RandomSeed = -response.seed;
+    if (Magnitude(state.RandomSeed) < Magnitude(response.seed)) state.RandomSeed = -response.seed;
     start.retainSeed = true;
   }
   start.mode = state.NextMode;

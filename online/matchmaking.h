@@ -21,10 +21,6 @@ namespace kv {
 class Game;
 struct MenuState;
 
-// The lowest and highest modes a live match is played in.
-inline constexpr int kMinimumModeForMultiplayerSync = 1;
-inline constexpr int kMaximumMode = 999;
-
 // Holds the seed for 10 seconds. Callers stop a running instance (by its
 // name, "RetainRandomSeed") before starting a new one.
 Sequence RetainRandomSeed(MenuState& state);

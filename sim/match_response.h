@@ -7,9 +7,10 @@
 // e.g. 1,5821,Kicker%20One,-734,,,,3,,,1,,,12,,,7,,,1,,,,2.5,-1.2,612
 // Three or more parts: a recorded opponent, replayed; two: a live one.
 // The response comes from outside (the game server, a file), so its first
-// part is read strictly: a missing or non-numeric field refuses the whole
-// response and nothing changes. What a response does to a match is
-// online/matchmaking.h.
+// part is read strictly: a missing or non-numeric field, a mode no match is
+// played in, a seed out of range or a response longer than a record may be
+// (kMaxRecordBytes) refuses the whole response and nothing changes. What a
+// response does to a match is online/matchmaking.h.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,18 @@ namespace kv {
 inline constexpr std::string_view kResponseSeparator = ",,,,";
 // A match seed is non-zero and lies in [-kSeedLimit, kSeedLimit).
 inline constexpr int kSeedLimit = 1000;
+// The lowest and highest modes a live match is played in.
+inline constexpr int kMinimumModeForMultiplayerSync = 1;
+inline constexpr int kMaximumMode = 999;
+// The tutorial's mode, as a number: a match of mode 9 or -9 has no clock.
+inline constexpr int kNoClockMode = 9;
+// The solo match a server may assign.
+inline constexpr int kSoloMode = -2;
+
+// Whether a recorded opponent's mode is one a match is played in: 1 to 999
+// but not 9 (no clock: the match would never end), or -2. Mode 0 is the
+// menus and other negative modes are this device's own matches.
+bool IsRecordedMode(int mode);
 
 struct RetrieveResponse {
   int mode = 0;
@@ -35,8 +48,11 @@ struct RetrieveResponse {
   std::optional<std::string> actionLog;
 };
 
-// Null, with the reason in `error`, for an empty response, one of fewer
-// than two parts, or a first part whose mode, id or seed is not an integer.
+// Null, with the reason in `error`, for an empty response, one longer than
+// kMaxRecordBytes, one of fewer than two parts, a first part whose mode, id
+// or seed is not an integer, a seed outside [-1000, 1000) or 0, or a mode
+// no match is played in: a recorded opponent's that fails IsRecordedMode,
+// a live one's that its clamp into [1, 999] makes 9.
 std::optional<RetrieveResponse> ParseRetrieveResponse(std::string_view message, std::string* error = nullptr);
 
 // The player's own record in the retrieve-response shape: mode |mode|,

@@ -201,6 +201,12 @@ std::optional<OpponentHeader> MatchPrefixOpponent(const std::vector<std::string>
 ActionLog ParseMatchAction(std::string_view log) {
   ActionLog out;
   if (log.empty()) return out;
+  if (log.size() > kMaxRecordBytes) {
+    out.complete = false;
+    out.error = "the log of " + FormatInt(static_cast<long long>(log.size())) + " bytes is longer than the " +
+                FormatInt(static_cast<long long>(kMaxRecordBytes)) + " a record may hold";
+    return out;
+  }
   std::vector<std::string> entries = SplitRecord(log, kEntrySeparator);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& entry = entries[i];

@@ -23,6 +23,7 @@
 //   RecordAction, ActionLog, ParseMatchAction        an opponent's action log
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -43,6 +44,12 @@ inline constexpr std::string_view kBoostWord = "Boost";
 inline constexpr int kDiamondBall = 10;
 // Boost kinds an entry may name.
 inline constexpr int kBoostKinds = 3;
+// The most a record (header, log, or a whole retrieve response) may hold.
+// A 40 s match makes about 300 bytes (15 entries of up to 20 characters);
+// 64 KiB holds some 3,000 entries, hours of overtime at a kick a second,
+// so no record the game writes comes near it, while a file or an answer
+// that would cost real memory and seconds of parsing is refused at once.
+inline constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
 // A kick coordinate: the whole number when it rounds to one at tenths
 // (612.0 -> "612", 0.04 -> "0", -3.02 -> "-3"), otherwise one decimal
@@ -173,6 +180,8 @@ struct ActionLog {
   std::string error;
 };
 
+// A log longer than kMaxRecordBytes is refused whole: no entries, with
+// the reason.
 ActionLog ParseMatchAction(std::string_view log);
 
 }  // namespace kv

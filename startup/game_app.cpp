@@ -93,6 +93,8 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
                     Pick(o.sharing, own.sharing), Pick(o.live, own.live)};
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
   camera.Add<Matchmaking>(match_->GetGame());
+  // A save problem is told in the menus, not over a match.
+  menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }
 
 Menus* GameApp::GetMenus() {

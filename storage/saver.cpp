@@ -1,8 +1,10 @@
 #include "storage/saver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/engine.h"
 #include "storage/save_values.h"
@@ -28,23 +30,51 @@ void Saver::Damaged(const char* line, bool backup, const std::string& text) {
   engine_.Quit();
 }
 
+void Saver::NoteProblem(bool unreadable, std::string reason) {
+  if (!problem_ && !problemTaken_) problem_ = SaveProblem{unreadable, std::move(reason)};
+}
+
+std::optional<SaveProblem> Saver::TakeProblemToReport() {
+  if (!problem_) return std::nullopt;
+  problemTaken_ = true;
+  return std::exchange(problem_, std::nullopt);
+}
+
 void Saver::Open(bool openBackup) {
   path_ = engine_.DataDirectory();
   std::string_view name = openBackup ? kBackupFileName : kFileName;
   Debug(std::string("opening ") + std::string(name));
-  std::optional<std::string> text;
-  if (!path_.empty()) text = ReadFile(path_ / name);
+  if (!openBackup) readFailure_.clear();
+  FileText file;
+  if (!path_.empty()) file = ReadFileUpTo(path_ / name, std::numeric_limits<std::size_t>::max());
+  std::optional<std::string>& text = file.text;
   if (!text) {
-    // Not there (or not readable): the backup, if this was the main file;
-    // otherwise the store stays as it was, not open.
+    // Not there: the backup, if this was the main file; otherwise the
+    // store stays as it was, not open. There but unreadable: the same, and
+    // unless the backup gives the table, nothing is saved over the file.
     Debug(std::string("cannot read ") + std::string(name));
-    if (!openBackup) Open(true);
+    if (!path_.empty() && !file.missing) {
+      // Every get tries again while the store is not open: one line each.
+      if (std::find(readErrorsLogged_.begin(), readErrorsLogged_.end(), file.error) == readErrorsLogged_.end()) {
+        engine_.GetLog().Error("Saver: the saved progress cannot be read: " + file.error);
+        readErrorsLogged_.push_back(file.error);
+      }
+      if (readFailure_.empty()) readFailure_ = file.error;
+    }
+    if (!openBackup) {
+      Open(true);
+    } else if (!readFailure_.empty()) {
+      NoteProblem(true, readFailure_);
+    }
     return;
   }
 
   ParsedSaveFile parsed = ParseSaveFile(*text);
   switch (parsed.status) {
     case SaveFileStatus::Good:
+      // This file's table is the progress: a file that could not be read
+      // beside it is written over as a damaged one would be.
+      readFailure_.clear();
       data_ = std::move(parsed.table);
       state_ = SaverState::Written;
       source_ = openBackup ? SaveSource::Backup : SaveSource::Main;
@@ -53,6 +83,7 @@ void Saver::Open(bool openBackup) {
     case SaveFileStatus::Unreadable:
       Debug(std::string(name) + " has no second line or a pair without a value");
       if (!openBackup) Open(true);
+      else if (!readFailure_.empty()) NoteProblem(true, readFailure_);
       return;
     case SaveFileStatus::DamagedFirstLine:
       if (engine_.Development()) return Damaged("000", openBackup, *text);
@@ -60,6 +91,7 @@ void Saver::Open(bool openBackup) {
       data_.clear();
       source_ = SaveSource::None;
       if (!openBackup) Open(true);
+      else if (!readFailure_.empty()) NoteProblem(true, readFailure_);
       return;
     case SaveFileStatus::FailedVerification:
       if (engine_.Development()) return Damaged("111", openBackup, *text);
@@ -71,6 +103,7 @@ void Saver::Open(bool openBackup) {
       } else {
         // Both files are bad: the player starts again with an empty store.
         state_ = SaverState::Written;
+        if (!readFailure_.empty()) NoteProblem(true, readFailure_);
       }
       return;
   }
@@ -133,16 +166,24 @@ bool Saver::Save(bool isBackup) {
     Debug("no data directory: nothing saved");
     return false;
   }
-  SaveFileLines lines = BuildSaveFile(data_);
-  const std::array<std::string_view, 4> pieces = {lines.first, "\n", lines.second, "\n"};
-  std::string error = WriteFileDurably(path_ / name, pieces, writeHook_);
+  std::string error;
+  if (!readFailure_.empty()) {
+    error = "the saved progress could not be read, so nothing is written over it (" + readFailure_ + ")";
+  } else {
+    SaveFileLines lines = BuildSaveFile(data_);
+    const std::array<std::string_view, 4> pieces = {lines.first, "\n", lines.second, "\n"};
+    error = WriteFileDurably(path_ / name, pieces, writeHook_);
+  }
   if (!error.empty()) {
-    // The table is kept and goes out with the next save; the game is not
-    // told, as a failed save must not stop it. A developer sees it.
-    if (engine_.Development()) engine_.GetLog().Warning("Saver: save failed: " + error);
-    else Debug("save failed: " + error);
+    // The table is kept and goes out with the next save; the game plays
+    // on, and the player is told once (TakeProblemToReport).
+    engine_.GetLog().Error(std::string("Saver: ") + std::string(name) + " was not saved: " + error);
+    lastFailure_ = error;
+    NoteProblem(!readFailure_.empty(), readFailure_.empty() ? error : readFailure_);
     return false;
   }
+  if (!lastFailure_.empty()) engine_.GetLog().Info(std::string("Saver: ") + std::string(name) + " saved again");
+  lastFailure_.clear();
   state_ = SaverState::Written;
   Debug(std::string("saved ") + std::to_string(data_.size()) + " pairs to " + std::string(name));
   return true;

@@ -27,12 +27,23 @@
 // durable: the new file is written beside the old one, flushed and renamed
 // over it, so a crash at any moment leaves the old save or the new one.
 //
+// Trouble with the disk is never silent. A save that fails (a read-only
+// or full disk, a directory where the file should be) logs an error line,
+// keeps the table and is tried again by the next save. A file that is there
+// but cannot be read (no permission, an I/O error) logs an error line too,
+// and when neither file could be read, no save is made for the rest of the
+// run: a save must never write an empty store over progress that is only
+// out of reach. The first problem of a run is kept for the player to be
+// told (TakeProblemToReport); the menus show it once.
+//
 // One store per running game: GameApp owns it. Main thread only.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/files.h"
 #include "storage/save_date.h"
@@ -50,6 +61,14 @@ enum class SaverState {
 
 // Where the table came from when the store was last opened.
 enum class SaveSource { None, Main, Backup };
+
+// Why the player's progress is not safe on the disk.
+struct SaveProblem {
+  // True: the saved progress could not be read (and is not written over);
+  // false: a save failed.
+  bool unreadable = false;
+  std::string reason;  // the system's words: "create <path>: Read-only file system"
+};
 
 class Saver {
  public:
@@ -88,8 +107,18 @@ class Saver {
   void Set(std::string_view key, DateTime value);
 
   // Writes the main file, or the backup. Returns whether it was written; a
-  // failure changes nothing (the table is written by the next save).
+  // failure logs an error line and changes nothing (the table is written by
+  // the next save).
   bool Save(bool isBackup = false);
+
+  // The reason of the last failed save; empty once a save has worked.
+  const std::string& LastFailure() const { return lastFailure_; }
+  // Set when a save file is there but could not be read and no file gave
+  // the table: saves are refused while it stands.
+  const std::string& ReadFailure() const { return readFailure_; }
+  // The first problem of the run, once: the caller tells the player. Later
+  // calls give nothing, so the player is told once per run.
+  std::optional<SaveProblem> TakeProblemToReport();
 
   // The decoded table as it stands (nothing is opened for it), for
   // support tools.
@@ -104,6 +133,7 @@ class Saver {
  private:
   void Damaged(const char* line, bool backup, const std::string& text);
   void Debug(std::string_view text);
+  void NoteProblem(bool unreadable, std::string reason);
 
   Engine& engine_;
   SaveTable data_;
@@ -112,6 +142,11 @@ class Saver {
   SaveSource source_ = SaveSource::None;
   int showDebug_ = 0;
   WriteStepHook writeHook_;
+  std::string lastFailure_;
+  std::string readFailure_;
+  std::vector<std::string> readErrorsLogged_;
+  std::optional<SaveProblem> problem_;  // the first of the run, until taken
+  bool problemTaken_ = false;
 };
 
 }  // namespace kv

@@ -9,13 +9,14 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "apps/kickvale/flag_checks.h"
 #include "apps/kickvale/frame_flags.h"
 #include "apps/kickvale/old_ui_demo_entry.h"
 #include "apps/kickvale/popup_entry.h"
@@ -24,6 +25,7 @@
 #include "engine/events.h"
 #include "engine/files.h"
 #include "sim/match_response.h"
+#include "sim/record.h"
 #include "engine/png.h"
 #include "engine/text.h"
 #include "platform/desktop/desktop_backend.h"
@@ -40,6 +42,18 @@ void OnStopSignal(int) { gStopRequested = 1; }
 
 // Pictures are drawn at a fixed 60 frames a second of game time.
 constexpr float kPictureFrameTime = 1.0f / 60.0f;
+
+// The flags' ranges. Beyond them a value is a typing slip, not a wish: a
+// trillion frames is over 500 years at 60 a second; DPI runs from an old
+// monitor's to past any phone's; a picture's game time is within an hour
+// (the frames before it are all drawn); a side of 16384 pixels is the
+// largest texture a GPU is asked for.
+constexpr long long kMostFrames = 1'000'000'000'000;
+constexpr long long kMostMatches = 1'000'000;
+constexpr double kLeastDpi = 20;
+constexpr double kMostDpi = 2000;
+constexpr double kLatestPicture = 3600;
+constexpr int kLargestSide = 16384;
 
 struct Size {
   int width = 960;
@@ -80,7 +94,7 @@ std::optional<Size> ParseSize(const std::string& text) {
   if (x == std::string::npos) return std::nullopt;
   auto w = kv::ParseInt(std::string_view(text).substr(0, x));
   auto h = kv::ParseInt(std::string_view(text).substr(x + 1));
-  if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return std::nullopt;
+  if (!w || !h || *w < 1 || *h < 1 || *w > kLargestSide || *h > kLargestSide) return std::nullopt;
   return Size{*w, *h};
 }
 
@@ -227,8 +241,11 @@ int main(int argc, char** argv) {
   CLI::App cli{"Kickvale: a head-to-head kicking duel"};
   Flags flags;
   cli.add_flag("--headless", flags.headless, "Run without a window, at a fixed frame time, as fast as possible");
-  cli.add_option("--frames", flags.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", flags.seed, "Seed of the random streams (default: from the clock; 1 for a picture)");
+  cli.add_option("--frames", flags.frames, "Quit after this many frames")
+      ->check(kv::flag_checks::WholeNumberIn(0, kMostFrames));
+  cli.add_option("--seed", flags.seed, "Seed of the random streams (default: from the clock; 1 for a picture)")
+      ->check(kv::flag_checks::WholeNumberIn(std::numeric_limits<std::int64_t>::min(),
+                                             std::numeric_limits<std::int64_t>::max()));
   cli.add_option("--data-dir", flags.dataDir,
                  "The app's data directory (default: a temporary one headless and for a picture, else the "
                  "user's data folder)");
@@ -237,15 +254,24 @@ int main(int argc, char** argv) {
                  "The system language the device reports (default: English headless, else from the locale)");
   cli.add_option("--assets", flags.assets, "The folder of read-only resources");
   cli.add_option("--play", flags.play, "Start a match of this mode at once (-1 season match, -2 solo match)")
-      ->check(CLI::IsMember({-1, -2}));
-  cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text == "-1" || text == "-2" ? std::string()
+                                                : text + " is not a mode --play starts: -1 (a season match) or -2 "
+                                                         "(a solo match)";
+          },
+          "-1 or -2"));
+  cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")
+      ->check(kv::flag_checks::WholeNumberIn(1, kMostMatches));
   cli.add_option("--opponent-record", flags.opponentRecord,
                  "Play against this recorded match (as a server's answer: mode,id,name,seed,,,,header,,,,actions), "
-                 "as --play does");
+                 "as --play does")
+      ->check(kv::flag_checks::NotEmpty("a file name"));
   cli.add_option("--record-out", flags.recordOut,
-                 "With --play or --opponent-record: write the own record of each match to this file as it ends");
+                 "With --play or --opponent-record: write the own record of each match to this file as it ends")
+      ->check(kv::flag_checks::NotEmpty("a file name"));
   auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
-                  ->check(CLI::Range(0.0f, 1.0f));
+                  ->check(kv::flag_checks::NumberIn(0, 1));
   cli.add_flag("--bot-boosts", flags.botBoosts,
                "With --bot: the bot also uses a boost in every match, tapping its button")
       ->needs(bot);
@@ -263,25 +289,32 @@ int main(int argc, char** argv) {
   kv::SaveCli saveCommand(cli);  // kickvale save dump|get
   cli.add_option("--size", flags.size, "The window's size in pixels, WIDTHxHEIGHT (default: 960x540)")
       ->check([](const std::string& text) {
-        return ParseSize(text) ? std::string() : std::string("expected WIDTHxHEIGHT, such as 1280x720");
+        return ParseSize(text) ? std::string()
+                               : "expected WIDTHxHEIGHT, each side from 1 to " + std::to_string(kLargestSide) +
+                                     " pixels, such as 1280x720";
       });
   cli.add_option("--dpi", flags.dpi, "Dots per inch the screen reports (default: from the window's height)")
-      ->check(CLI::PositiveNumber);
+      ->check(kv::flag_checks::NumberIn(kLeastDpi, kMostDpi));
   auto* screenshot = cli.add_option("--screenshot", flags.screenshot,
-                                    "Write the frame at game time --at to this PNG file and quit");
+                                    "Write the frame at game time --at to this PNG file and quit")
+                         ->check(kv::flag_checks::NotEmpty("a PNG file name"));
   cli.add_option("--at", flags.at, "Game time in seconds of the --screenshot frame (default: 0, the first frame)")
-      ->check([](const std::string& text) {
-        auto t = kv::ParseDouble(text);
-        return t && std::isfinite(*t) && *t >= 0 ? std::string() : std::string("expected seconds, 0 or more");
-      })
+      ->check(kv::flag_checks::NumberIn(0, kLatestPicture))
       ->needs(screenshot);
   CLI11_PARSE(cli, argc, argv);
   if (saveCommand.Chosen()) return saveCommand.Run();
 
   if (!flags.opponentRecord.empty()) {
-    std::optional<std::string> text = kv::ReadFile(flags.opponentRecord);
+    // Read with the record's limit: a huge file is refused, not loaded.
+    kv::FileText file = kv::ReadFileUpTo(flags.opponentRecord, kv::kMaxRecordBytes);
+    if (file.tooLarge) {
+      std::cerr << "kickvale: " << flags.opponentRecord << " is not a recorded match: it is larger than the "
+                << kv::kMaxRecordBytes << " bytes a match record may hold\n";
+      return 2;
+    }
+    std::optional<std::string>& text = file.text;
     if (!text) {
-      std::cerr << "kickvale: cannot read the recorded match " << flags.opponentRecord << '\n';
+      std::cerr << "kickvale: cannot read the recorded match: " << file.error << '\n';
       return 2;
     }
     // A trailing line break is the editor's, not the record's.

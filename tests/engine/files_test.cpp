@@ -57,6 +57,28 @@ TEST_F(FilesTest, ADurableWriteFlushesBeforeItRenamesAndARefusedStepKeepsTheOldF
   EXPECT_EQ(ReadFile(file), "new pieces");
 }
 
+// A limited read takes a file up to its limit and refuses a larger one
+// without holding more than the limit: an endless stream ends the read too.
+// A missing file is told apart from one that is there but cannot be read.
+TEST_F(FilesTest, ALimitedReadRefusesWhatIsLargerAndSaysWhyThereIsNoText) {
+  ASSERT_EQ(WriteFileDurably(dir / "ten", "0123456789"), "");
+  EXPECT_EQ(ReadFileUpTo(dir / "ten", 10).text, "0123456789");
+  FileText large = ReadFileUpTo(dir / "ten", 9);
+  EXPECT_FALSE(large.text);
+  EXPECT_TRUE(large.tooLarge);
+  EXPECT_EQ(large.error, "read " + (dir / "ten").string() + ": larger than 9 bytes");
+  FileText endless = ReadFileUpTo("/dev/zero", 1 << 20);
+  EXPECT_TRUE(endless.tooLarge);
+
+  FileText missing = ReadFileUpTo(dir / "none", 10);
+  EXPECT_TRUE(missing.missing);
+  EXPECT_FALSE(missing.text);
+  FileText folder = ReadFileUpTo(dir, 10);
+  EXPECT_FALSE(folder.missing);
+  EXPECT_FALSE(folder.text);
+  EXPECT_EQ(folder.error, "read " + dir.string() + ": Is a directory");
+}
+
 TEST_F(FilesTest, PreferencesKeepAnyTextAcrossLaunches) {
   auto file = dir / "preferences.txt";
   {

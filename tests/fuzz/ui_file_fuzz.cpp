@@ -1,6 +1,7 @@
 // The UI-file reader and builder on any bytes: no crash, no hang, no read
 // outside the input. What the reader accepts builds exactly the elements it
-// described, at most kMaxUiDepth deep, and a file it refuses says why.
+// described (templates' copies included, no more than the file's share),
+// at most kMaxUiDepth deep, and a file it refuses says why.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::size_t described = Described(document->elements, 1);
+  // Every element the input spells takes bytes of it; templates add at most
+  // their file's share of copies.
+  Check(described <= size + kv::kMaxUiCopies);
   kv::Scene& scene = engine->GetScene();
   std::vector<kv::NodeRef> tops = kv::BuildUi(scene, *document, {}, problems);
   Check(tops.size() == document->elements.size());

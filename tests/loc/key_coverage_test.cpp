@@ -3,24 +3,26 @@
 //
 // The keys come from the code and the UI data, never from a list kept by
 // hand:
-//   - game code (match/ career/ online/ storage/ startup/ ui/ content/):
+//   - game code (match/ career/ online/ storage/ startup/ menus/ content/):
 //     every call L( whose first argument is a string literal, on any object
 //     (loc.L("Quit"), GetLoc().L("Resume", name), Loc::L("Yes")), and the
 //     keys named in a comment  // loc-keys: "Tutorial0" "Tutorial1"  for
 //     keys the code builds at run time;
-//   - UI data (assets/ui/, JSON): every key in double quotes inside a text
-//     value, as the menus translate them when they register the tree.
+//   - UI data (assets/ui/): every key in double quotes inside a text, as the
+//     UI-file reader builds it (a template's rows with their own texts) and
+//     the menus translate it when they register the tree.
 // Lookups of whether a key exists (ContainsL) are not uses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "content/ui_file.h"
 #include "engine/files.h"
 #include "menus/language.h"
 #include "menus/loc.h"
@@ -64,11 +66,16 @@ std::vector<std::string> KeysInCode(std::string_view source) {
   return keys;
 }
 
-void KeysInUiData(const nlohmann::json& value, std::vector<std::string>& keys) {
-  if (value.is_string()) {
-    for (std::string& key : QuotedKeys(value.get<std::string>())) keys.push_back(std::move(key));
-  } else if (value.is_structured()) {
-    for (const auto& item : value) KeysInUiData(item, keys);
+// The texts' keys of the elements as the reader builds them: a template's
+// rows put their own texts in (a row's "\"@\"" is no key; its values are).
+void KeysInUiData(const std::vector<UiElementDesc>& elements, std::vector<std::string>& keys) {
+  for (const UiElementDesc& e : elements) {
+    auto add = [&](const std::string& text) {
+      for (std::string& key : QuotedKeys(text)) keys.push_back(std::move(key));
+    };
+    if (e.text) add(e.text->text);
+    if (e.inputField) add(e.inputField->text);
+    KeysInUiData(e.children, keys);
   }
 }
 
@@ -81,7 +88,7 @@ void AddUses(Uses& uses, const std::vector<std::string>& keys, const std::string
 
 Uses KeysInUse(std::vector<std::string>& problems) {
   Uses uses;
-  for (const char* folder : {"match", "career", "online", "storage", "startup", "ui", "content"}) {
+  for (const char* folder : {"match", "career", "online", "storage", "startup", "menus", "content"}) {
     std::filesystem::path dir = kSource / folder;
     if (!std::filesystem::is_directory(dir)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
@@ -96,13 +103,10 @@ Uses KeysInUse(std::vector<std::string>& problems) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ui)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
       const std::string where = std::filesystem::relative(entry.path(), kSource).string();
-      nlohmann::json data = nlohmann::json::parse(ReadFile(entry.path()).value_or(""), nullptr, false);
-      if (data.is_discarded()) {
-        problems.push_back(where + ": not valid JSON");
-        continue;
-      }
+      std::optional<UiDocument> data = ParseUiFile(ReadFile(entry.path()).value_or(""), where, problems);
+      if (!data) continue;
       std::vector<std::string> keys;
-      KeysInUiData(data, keys);
+      KeysInUiData(data->elements, keys);
       AddUses(uses, keys, where);
     }
   }
@@ -182,13 +186,17 @@ TEST(KeyCoverageTest, TheScannerFindsEveryCallFormAndNothingElse) {
   EXPECT_EQ(KeysInCode(code), (std::vector<std::string>{"Quit", "Resume", "TRY AGAIN", "Yes", "Wind", "Tutorial0",
                                                          "Tutorial1"}));
 
-  std::vector<std::string> keys;
-  KeysInUiData(nlohmann::json::parse(R"({"name": "Popup", "children": [
-      {"name": "PopupText", "text": "\"QuitWarning\""},
-      {"name": "Label", "text": "Tap \"Resume\" or \"Quit\" \"unpaired"},
-      {"name": "Plain", "text": "no keys", "size": 24}]})"),
-               keys);
-  EXPECT_EQ(keys, (std::vector<std::string>{"QuitWarning", "Resume", "Quit"}));
+  std::vector<std::string> keys, problems;
+  std::optional<UiDocument> doc = ParseUiFile(R"({"elements": [{"name": "Popup", "children": [
+      {"name": "PopupText", "text": {"text": "\"QuitWarning\""}},
+      {"name": "Label", "text": {"text": "Tap \"Resume\" or \"Quit\" \"unpaired"}},
+      {"name": "Row#", "repeat": {"count": 2, "values": {"@": ["Yes", "No"]}}, "text": {"text": "\"@\""}},
+      {"name": "Plain", "text": {"text": "no keys", "size": 24}}]}]})",
+                                              "t", problems);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(problems.empty());
+  KeysInUiData(doc->elements, keys);
+  EXPECT_EQ(keys, (std::vector<std::string>{"QuitWarning", "Resume", "Quit", "Yes", "No"}));
 }
 
 TEST(KeyCoverageTest, TheLanguageFilesAreCleanAndHoldTheSameKeys) {

@@ -12,6 +12,7 @@
 #include "engine/render/trail_renderer.h"
 #include "look_fixture.h"
 #include "sim/ball_physics.h"
+#include "match/hud_names.h"
 
 namespace kv::look_test {
 namespace {
@@ -137,7 +138,7 @@ TEST(LookBindingTest, TheReadOutsLabelsFadeWithThem) {
   auto alpha = [&](const char* name) { return m.Element(name)->Get<ui::Graphic>()->GetColor().a; };
   float label = alpha("ScoreDistanceLabel");
   ASSERT_GT(label, 0.5f);
-  auto* readout = m.Element("ScoreDistance")->Get<ui::Graphic>();
+  auto* readout = m.Element(hud::kScoreDistance)->Get<ui::Graphic>();
   Color c = readout->GetColor();
   c.a = 0.25f;
   readout->SetColor(c);

@@ -11,6 +11,7 @@
 #include "career/ranks.h"
 #include "content/pictures.h"
 #include "look_fixture.h"
+#include "match/hud_names.h"
 
 namespace kv::look_test {
 namespace {
@@ -18,29 +19,38 @@ namespace {
 enum class Kind { Menu, Picture, Text, Button };
 
 struct Expected {
-  const char* name;
+  Expected(std::string_view n, Kind k) : name(n), kind(k) {}
+  std::string name;
   Kind kind;
 };
 
 // What the match controller finds by name (and what it does with it).
 const std::vector<Expected> kMatchElements = {
-    {"ScoreMenu", Kind::Menu},          {"ScoreBox", Kind::Picture},         {"ScoreNameLeft", Kind::Text},
-    {"ScoreNameRight", Kind::Text},     {"ScoreFontLeft", Kind::Text},       {"ScoreFontRight", Kind::Text},
-    {"ScoreFlagLeft", Kind::Picture},   {"ScoreFlagRight", Kind::Picture},   {"ScoreFlagCoverLeft", Kind::Picture},
-    {"ScoreFlagCoverRight", Kind::Picture}, {"ScoreCenterMiddleMenu", Kind::Menu}, {"TimerFont", Kind::Text},
-    {"ScoreMeter", Kind::Picture},      {"ScoreMeterBarGreen", Kind::Picture}, {"ScoreMeterBarMulti", Kind::Picture},
-    {"ScoreMeterDark", Kind::Picture},  {"ScoreDistance", Kind::Picture},    {"ScoreDistanceText", Kind::Text},
-    {"ScoreWind", Kind::Picture},       {"ScoreWindText", Kind::Text},       {"ScoreWindArrow", Kind::Picture},
-    {"BoostsMenu", Kind::Menu},         {"Boosts0", Kind::Button},           {"Boosts1", Kind::Button},
-    {"Boosts2", Kind::Button},          {"BoostsUsed0", Kind::Picture},      {"BoostsXs0", Kind::Picture},
-    {"CountdownMenu", Kind::Menu},      {"Countdown1", Kind::Picture},       {"Countdown2", Kind::Picture},
-    {"Countdown3", Kind::Picture},      {"BarsMenu", Kind::Menu},            {"BarsTop", Kind::Picture},
-    {"BarsBottom", Kind::Picture},      {"PauseMenu", Kind::Menu},           {"Pause", Kind::Button},
-    {"WaitPopupMenu", Kind::Menu},      {"WaitPopup", Kind::Picture},        {"OvertimePopupMenu", Kind::Menu},
-    {"OvertimePopup", Kind::Picture},   {"VersusMenu", Kind::Menu},          {"VersusFlagYou", Kind::Picture},
-    {"VersusFlagOpp", Kind::Picture},   {"VersusNameYou", Kind::Text},       {"VersusNameOpp", Kind::Text},
-    {"VersusRankYou", Kind::Text},      {"VersusRankOpp", Kind::Text},       {"VersusBadgeYou", Kind::Picture},
-    {"VersusBadgeOpp", Kind::Picture},
+    {hud::kScoreMenu, Kind::Menu},                             {hud::kScoreBox, Kind::Picture},
+    {hud::kScoreNameLeft, Kind::Text},                         {hud::kScoreNameRight, Kind::Text},
+    {hud::kScoreFontLeft, Kind::Text},                         {hud::kScoreFontRight, Kind::Text},
+    {hud::kScoreFlagLeft, Kind::Picture},                      {hud::kScoreFlagRight, Kind::Picture},
+    {hud::kScoreFlagCoverLeft, Kind::Picture},                 {hud::kScoreFlagCoverRight, Kind::Picture},
+    {hud::kScoreCenterMiddleMenu, Kind::Menu},                 {hud::kTimerFont, Kind::Text},
+    {hud::kScoreMeter, Kind::Picture},                         {hud::kScoreMeterBarGreen, Kind::Picture},
+    {hud::kScoreMeterBarMulti, Kind::Picture},                 {hud::kScoreMeterDark, Kind::Picture},
+    {hud::kScoreDistance, Kind::Picture},                      {hud::kScoreDistanceText, Kind::Text},
+    {hud::kScoreWind, Kind::Picture},                          {hud::kScoreWindText, Kind::Text},
+    {hud::kScoreWindArrow, Kind::Picture},                     {hud::kBoostsMenu, Kind::Menu},
+    {hud::Indexed(hud::kBoostButtonPrefix, 0), Kind::Button},  {hud::Indexed(hud::kBoostButtonPrefix, 1), Kind::Button},
+    {hud::Indexed(hud::kBoostButtonPrefix, 2), Kind::Button},  {hud::Indexed(hud::kBoostUsedPrefix, 0), Kind::Picture},
+    {hud::Indexed(hud::kBoostCrossPrefix, 0), Kind::Picture},  {hud::kCountdownMenu, Kind::Menu},
+    {hud::Indexed(hud::kCountdownPrefix, 1), Kind::Picture},   {hud::Indexed(hud::kCountdownPrefix, 2), Kind::Picture},
+    {hud::Indexed(hud::kCountdownPrefix, 3), Kind::Picture},   {hud::kBarsMenu, Kind::Menu},
+    {hud::kBarsTop, Kind::Picture},                            {hud::kBarsBottom, Kind::Picture},
+    {hud::kPauseMenu, Kind::Menu},                             {hud::kPauseButton, Kind::Button},
+    {hud::kWaitPopupMenu, Kind::Menu},                         {hud::kWaitPopup, Kind::Picture},
+    {hud::kOvertimePopupMenu, Kind::Menu},                     {hud::kOvertimePopup, Kind::Picture},
+    {hud::kVersusMenu, Kind::Menu},                            {hud::kVersusFlagYou, Kind::Picture},
+    {hud::kVersusFlagOpp, Kind::Picture},                      {hud::kVersusNameYou, Kind::Text},
+    {hud::kVersusNameOpp, Kind::Text},                         {hud::kVersusRankYou, Kind::Text},
+    {hud::kVersusRankOpp, Kind::Text},                         {hud::kVersusBadgeYou, Kind::Picture},
+    {hud::kVersusBadgeOpp, Kind::Picture},
 };
 
 TEST(HudTest, EveryElementTheMatchDrivesIsThereAsItExpects) {
@@ -63,9 +73,9 @@ TEST(HudTest, EveryElementTheMatchDrivesIsThereAsItExpects) {
   }
   // The meter's bars grow from their ends: the lower bar from the bottom,
   // the upper one and the dark cover from the top.
-  EXPECT_EQ(m.Element("ScoreMeterBarGreen")->Get<ui::RectTransform>()->Pivot().y, 0);
-  EXPECT_EQ(m.Element("ScoreMeterBarMulti")->Get<ui::RectTransform>()->Pivot().y, 1);
-  EXPECT_EQ(m.Element("ScoreMeterDark")->Get<ui::RectTransform>()->Pivot().y, 1);
+  EXPECT_EQ(m.Element(hud::kScoreMeterBarGreen)->Get<ui::RectTransform>()->Pivot().y, 0);
+  EXPECT_EQ(m.Element(hud::kScoreMeterBarMulti)->Get<ui::RectTransform>()->Pivot().y, 1);
+  EXPECT_EQ(m.Element(hud::kScoreMeterDark)->Get<ui::RectTransform>()->Pivot().y, 1);
 }
 
 struct Screen {
@@ -81,17 +91,24 @@ TEST_P(HudLayout, TheHudFitsAndReads) {
   Screen s = GetParam();
   ScreenInfo screen{s.width, s.height, 204};
   HeadlessMatch m(screen);
-  for (const char* menu : {"ScoreMenu", "BoostsMenu", "PauseMenu"}) m.Element(menu)->SetActive(true);
-  for (const char* name : {"ScoreFlagCoverLeft", "BoostsUsed0"}) m.Element(name)->SetActive(true);
-  auto place = [&](const char* name) {
+  for (std::string_view menu : {hud::kScoreMenu, hud::kBoostsMenu, hud::kPauseMenu}) m.Element(menu)->SetActive(true);
+  m.Element(hud::kScoreFlagCoverLeft)->SetActive(true);
+  m.Element(hud::Indexed(hud::kBoostUsedPrefix, 0))->SetActive(true);
+  auto place = [&](const std::string& name) {
     auto p = ui::Place(*m.Element(name), screen);
     EXPECT_TRUE(p.has_value()) << name;
     return p ? p->rect : PixelRect{};
   };
-  const char* blocks[] = {"ScoreBox", "ScoreMeter", "ScoreDistance", "ScoreWind", "Boosts0", "Boosts1", "Boosts2",
-                          "Pause"};
+  const std::string blocks[] = {std::string(hud::kScoreBox),
+                                std::string(hud::kScoreMeter),
+                                std::string(hud::kScoreDistance),
+                                std::string(hud::kScoreWind),
+                                hud::Indexed(hud::kBoostButtonPrefix, 0),
+                                hud::Indexed(hud::kBoostButtonPrefix, 1),
+                                hud::Indexed(hud::kBoostButtonPrefix, 2),
+                                std::string(hud::kPauseButton)};
   std::vector<PixelRect> rects;
-  for (const char* name : blocks) {
+  for (const std::string& name : blocks) {
     PixelRect r = place(name);
     EXPECT_GE(r.x, 0) << name;
     EXPECT_GE(r.y, 0) << name;
@@ -107,8 +124,8 @@ TEST_P(HudLayout, TheHudFitsAndReads) {
     }
   }
   float minimum = 14.0f * static_cast<float>(s.height) / 540;
-  for (const char* name : {"ScoreNameLeft", "ScoreFontLeft", "TimerFont", "ScoreDistanceText", "ScoreDistanceLabel",
-                           "ScoreWindText", "ScoreWindLabel"}) {
+  for (std::string_view name : {hud::kScoreNameLeft, hud::kScoreFontLeft, hud::kTimerFont, hud::kScoreDistanceText,
+                                hud::kScoreDistanceLabel, hud::kScoreWindText, hud::kScoreWindLabel}) {
     Node* n = m.Element(name);
     auto p = ui::Place(*n, screen);
     ASSERT_TRUE(p.has_value()) << name;
@@ -168,11 +185,11 @@ TEST(VersusScreenTest, ShowsBothSidesRankBadges) {
   game.OpponentLevel = 23;
   game.GetNode().Send("BeginGame", 1);
   m.Frames(1);
-  EXPECT_TRUE(m.Element("VersusMenu")->ActiveSelf());
-  EXPECT_EQ(m.Element("VersusBadgeOpp")->Get<ui::Image>()->Texture(), game.RankBadges.Get(23));
+  EXPECT_TRUE(m.Element(hud::kVersusMenu)->ActiveSelf());
+  EXPECT_EQ(m.Element(hud::kVersusBadgeOpp)->Get<ui::Image>()->Texture(), game.RankBadges.Get(23));
   // A fresh player is level 1.
-  EXPECT_EQ(m.Element("VersusBadgeYou")->Get<ui::Image>()->Texture(), game.RankBadges.Get(1));
-  EXPECT_EQ(m.Element("VersusRankOpp")->Get<ui::Text>()->Content(), GetRankName(23) + " (23)");
+  EXPECT_EQ(m.Element(hud::kVersusBadgeYou)->Get<ui::Image>()->Texture(), game.RankBadges.Get(1));
+  EXPECT_EQ(m.Element(hud::kVersusRankOpp)->Get<ui::Text>()->Content(), GetRankName(23) + " (23)");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/png.h"
 #include "look_fixture.h"
 #include "sim/ball_physics.h"
+#include "match/hud_names.h"
 
 namespace kv::look_test {
 namespace {
@@ -65,8 +66,11 @@ class MatchPicture : public ::testing::Test {
   std::vector<PixelRect> HudRects() const {
     std::vector<PixelRect> rects;
     ScreenInfo screen{kWidth, kHeight, 204};
-    for (const char* name : {"ScoreBox", "ScoreMeter", "ScoreDistance", "ScoreWind", "Boosts0", "Boosts1", "Boosts2",
-                             "Pause"}) {
+    for (const std::string& name :
+         {std::string(hud::kScoreBox), std::string(hud::kScoreMeter), std::string(hud::kScoreDistance),
+          std::string(hud::kScoreWind), hud::Indexed(hud::kBoostButtonPrefix, 0),
+          hud::Indexed(hud::kBoostButtonPrefix, 1), hud::Indexed(hud::kBoostButtonPrefix, 2),
+          std::string(hud::kPauseButton)}) {
       Node* n = match_->Element(name);
       if (!n || !n->ActiveInHierarchy()) continue;
       if (auto place = ui::Place(*n, screen)) rects.push_back(place->rect);
@@ -121,7 +125,7 @@ TEST_F(MatchPicture, TheFieldIsGreenBelowTheHorizon) {
 }
 
 TEST_F(MatchPicture, TheHudShowsTheClockTheScoresAndTheWind) {
-  ASSERT_TRUE(match_->Element("ScoreMenu")->ActiveSelf());
+  ASSERT_TRUE(match_->Element(hud::kScoreMenu)->ActiveSelf());
   auto textOf = [&](const char* name) -> const ui::Text& { return *match_->Element(name)->Get<ui::Text>(); };
   const std::string clock = textOf("TimerFont").Content();
   ASSERT_EQ(clock.size(), 3u) << clock;
@@ -130,7 +134,7 @@ TEST_F(MatchPicture, TheHudShowsTheClockTheScoresAndTheWind) {
   EXPECT_EQ(textOf("ScoreFontLeft").Content(), "0");
   EXPECT_EQ(textOf("ScoreFontRight").Content(), "0");
   EXPECT_FALSE(textOf("ScoreWindText").Content().empty());
-  EXPECT_TRUE(match_->Element("ScoreWindArrow")->ActiveInHierarchy());
+  EXPECT_TRUE(match_->Element(hud::kScoreWindArrow)->ActiveInHierarchy());
   // Each of them is drawn: light glyphs over the dark board.
   for (const char* name : {"TimerFont", "ScoreFontLeft", "ScoreFontRight", "ScoreWindText", "ScoreDistanceText"}) {
     const ui::TextLayout& layout = textOf(name).LastLayout();

@@ -11,6 +11,7 @@
 #include "career/experience.h"
 #include "engine/physics.h"
 #include "match/boost_rules.h"
+#include "match/hud_names.h"
 #include "storage/saver.h"
 #include "match/saver_ints.h"
 #include "tests/match/match_fixture.h"
@@ -81,19 +82,19 @@ TEST(BoostRulesTest, AReplayedOpponentCannotTakeTheKindThePlayerUsed) {
 int Count(MatchGame& m, int kind) { return m.App().GetSaver().GetInt(BoostCountKey(kind)); }
 
 // A press comes with a frame and counts, or not, at that frame's rule step.
-void PressOnly(MatchGame& m, int kind) { m.GetGame().ButtonWasPressed("Boosts" + std::to_string(kind)); }
+void PressOnly(MatchGame& m, int kind) { m.GetGame().ButtonWasPressed(hud::Indexed(hud::kBoostButtonPrefix, kind)); }
 void Press(MatchGame& m, int kind) {
   PressOnly(m, kind);
   m.Frames(1);
 }
 
-bool Shown(MatchGame& m, const std::string& name) {
+bool Shown(MatchGame& m, std::string_view name) {
   Node* n = m.Element(name);
   return n && n->ActiveInHierarchy();
 }
 
 bool ButtonOpen(MatchGame& m, int kind) {
-  Node* n = m.Element("Boosts" + std::to_string(kind));
+  Node* n = m.Element(hud::Indexed(hud::kBoostButtonPrefix, kind));
   auto* b = n ? n->Get<ui::Button>() : nullptr;
   return b && b->IsInteractable();
 }
@@ -176,7 +177,7 @@ TEST(BoostMatchTest, AKindTheOpponentUsedFirstIsClosedAndCrossed) {
   m.Frames(1);
   EXPECT_TRUE(g.BoostUsedOpp[kNoWind]);
   EXPECT_TRUE(g.BoostActiveOpp[kNoWind]);
-  EXPECT_TRUE(Shown(m, "BoostsXs0"));
+  EXPECT_TRUE(Shown(m, hud::Indexed(hud::kBoostCrossPrefix, 0)));
   EXPECT_FALSE(ButtonOpen(m, kNoWind));
   Press(m, kNoWind);
   EXPECT_FALSE(g.BoostUsed[kNoWind]);
@@ -185,7 +186,7 @@ TEST(BoostMatchTest, AKindTheOpponentUsedFirstIsClosedAndCrossed) {
   EXPECT_TRUE(ButtonOpen(m, kPower));
   Press(m, kPower);
   EXPECT_TRUE(g.BoostUsed[kPower]);
-  EXPECT_FALSE(Shown(m, "BoostsXs1"));
+  EXPECT_FALSE(Shown(m, hud::Indexed(hud::kBoostCrossPrefix, 1)));
 }
 
 TEST(BoostMatchTest, NothingWhileTheBallFliesAndReigniteOnlyAfterAMissUntilTheNextKick) {
@@ -249,10 +250,10 @@ TEST(BoostMatchTest, ThePowerBoostKicksWith700WhateverTheMeterAndThenTheMeterCom
   Press(m, kPower);
   m.Frames(10);
   EXPECT_TRUE(g.MeterBoosting);
-  EXPECT_FALSE(Shown(m, "ScoreMeterBarMulti"));
+  EXPECT_FALSE(Shown(m, hud::kScoreMeterBarMulti));
   m.Frames(60);
   EXPECT_FALSE(g.MeterBoosting);
-  Color green = m.Element("ScoreMeterBarGreen")->Get<ui::Image>()->GetColor();
+  Color green = m.Element(hud::kScoreMeterBarGreen)->Get<ui::Image>()->GetColor();
   EXPECT_NEAR(green.g, 0.75f, 1e-4);
   EXPECT_NEAR(green.r, 0, 1e-4);
 
@@ -264,8 +265,8 @@ TEST(BoostMatchTest, ThePowerBoostKicksWith700WhateverTheMeterAndThenTheMeterCom
   EXPECT_EQ(kicks[0]["meter"], 0);
   // Over with that kick: the red bar and the ball's upper zone again.
   EXPECT_FALSE(g.BoostActive[kPower]);
-  EXPECT_TRUE(Shown(m, "ScoreMeterBarMulti"));
-  EXPECT_NEAR(m.Element("ScoreMeterBarGreen")->Get<ui::Image>()->GetColor().r, 0.9f, 1e-4);
+  EXPECT_TRUE(Shown(m, hud::kScoreMeterBarMulti));
+  EXPECT_NEAR(m.Element(hud::kScoreMeterBarGreen)->Get<ui::Image>()->GetColor().r, 0.9f, 1e-4);
   g.MeterPower = 0;
   g.Kick({});
   EXPECT_EQ(m.EventsOf("kick")[1]["power"], 500);
@@ -330,8 +331,8 @@ TEST(BoostMatchTest, TheBadgeFliesToItsSpotFlashesAndFadesWhenTheBoostIsOver) {
   Game& g = m.GetGame();
   Press(m, kNoWind);
   m.Frames(25);  // a third of a second and some
-  Node& badge = *m.Element("BoostsUsed0");
-  Node& spot = *m.Element("ScoreBoostTop");
+  Node& badge = *m.Element(hud::Indexed(hud::kBoostUsedPrefix, 0));
+  Node& spot = *m.Element(hud::kScoreBoostTop);
   EXPECT_TRUE(badge.ActiveInHierarchy());
   EXPECT_EQ(badge.Get<ui::RectTransform>()->AnchoredPosition(), spot.Get<ui::RectTransform>()->AnchoredPosition());
   EXPECT_FLOAT_EQ(badge.LocalScale().x, spot.LocalScale().x);
@@ -344,20 +345,20 @@ TEST(BoostMatchTest, TheBadgeFliesToItsSpotFlashesAndFadesWhenTheBoostIsOver) {
   // The opponent's goes to the other side of the board.
   g.GetNode().Send("ReceiveBoostOpp", std::string("1"));
   m.Frames(25);
-  EXPECT_EQ(m.Element("BoostsUsed1")->Get<ui::RectTransform>()->AnchoredPosition(),
-            m.Element("ScoreBoostBottom")->Get<ui::RectTransform>()->AnchoredPosition());
+  EXPECT_EQ(m.Element(hud::Indexed(hud::kBoostUsedPrefix, 1))->Get<ui::RectTransform>()->AnchoredPosition(),
+            m.Element(hud::kScoreBoostBottom)->Get<ui::RectTransform>()->AnchoredPosition());
 }
 
 TEST(BoostMatchTest, TheTutorialsBoostIsShownButKeepsTheCounts) {
   MatchGame m({.mode = -9});
   ASSERT_TRUE(m.PlayStarted());
   Game& g = m.GetGame();
-  EXPECT_TRUE(Shown(m, "BoostsMenu"));
+  EXPECT_TRUE(Shown(m, hud::kBoostsMenu));
   Press(m, kNoWind);
   m.Frames(2);
   EXPECT_TRUE(g.BoostActive[kNoWind]);
-  EXPECT_FALSE(Shown(m, "BoostsMenu"));
-  EXPECT_TRUE(Shown(m, "BoostsUsed0"));
+  EXPECT_FALSE(Shown(m, hud::kBoostsMenu));
+  EXPECT_TRUE(Shown(m, hud::Indexed(hud::kBoostUsedPrefix, 0)));
   for (int k = 0; k < BoostKind::kCount; ++k) EXPECT_EQ(Count(m, k), BoostCounts::kFirstLaunch) << k;
 }
 
@@ -387,13 +388,13 @@ TEST(BoostMatchTest, AReplayedOpponentsBoostSwapsOrIsDroppedALiveOnesIsNot) {
     if (!c.takes) {
       EXPECT_TRUE(opp.empty()) << c.theirs;
       EXPECT_FALSE(std::ranges::any_of(g.BoostUsedOpp, [](bool b) { return b; }));
-      for (int k = 0; k < BoostKind::kCount; ++k) EXPECT_FALSE(Shown(m, "BoostsXs" + std::to_string(k)));
+      for (int k = 0; k < BoostKind::kCount; ++k) EXPECT_FALSE(Shown(m, hud::Indexed(hud::kBoostCrossPrefix, k)));
       continue;
     }
     ASSERT_EQ(opp.size(), 1u) << c.theirs;
     EXPECT_EQ(opp[0]["kind"], *c.takes);
     EXPECT_TRUE(g.BoostActiveOpp[static_cast<std::size_t>(*c.takes)]);
-    EXPECT_TRUE(Shown(m, "BoostsXs" + std::to_string(*c.takes)));
+    EXPECT_TRUE(Shown(m, hud::Indexed(hud::kBoostCrossPrefix, *c.takes)));
     // The player's boost goes to a live peer; a replay has nobody to tell.
     std::vector<std::string> told = m.Live().Sent("ReceiveBoostOpp");
     EXPECT_EQ(told, c.replay ? std::vector<std::string>{} : std::vector<std::string>{std::to_string(c.mine)});
@@ -416,9 +417,9 @@ TEST(BoostMatchTest, AfterTheClockOnlyTheUsedKindsStayAndNoPressCounts) {
   Press(m, kNoWind);
   EXPECT_FALSE(g.BoostUsed[kNoWind]);
   EXPECT_EQ(Count(m, kNoWind), BoostCounts::kFirstLaunch);
-  EXPECT_FALSE(Shown(m, "Boosts0"));
-  EXPECT_TRUE(Shown(m, "Boosts1"));  // the opponent's, crossed
-  EXPECT_FALSE(Shown(m, "Boosts2"));
+  EXPECT_FALSE(Shown(m, hud::Indexed(hud::kBoostButtonPrefix, 0)));
+  EXPECT_TRUE(Shown(m, hud::Indexed(hud::kBoostButtonPrefix, 1)));  // the opponent's, crossed
+  EXPECT_FALSE(Shown(m, hud::Indexed(hud::kBoostButtonPrefix, 2)));
 }
 
 TEST(BoostMatchTest, AFirstLaunchSavesTwoOfEachAndALevelGainedOneMoreHoweverManyItCrossed) {

@@ -13,11 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/ui.h"
 #include "match/bot.h"
 #include "match/game.h"
 #include "match/match_scene.h"
 #include "match/menu_state.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 #include "platform/headless/headless_backend.h"
 #include "startup/game_app.h"
@@ -32,6 +34,8 @@ struct MatchOptions {
   std::string language = "English";
   // Each match starts from this recorded opponent instead of `mode`.
   std::optional<std::string> opponentRecord = std::nullopt;
+  // The engine's development switch (the program's --development).
+  bool development = false;
 };
 
 class MatchGame {
@@ -39,6 +43,7 @@ class MatchGame {
   explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language)) {
     GameAppOptions options;
     options.seed = o.seed;
+    options.development = o.development;
     options.assetsDirectory = KICKVALE_ASSETS_DIR;
     if (o.mode || o.opponentRecord) {
       PlayRequest play;
@@ -54,6 +59,7 @@ class MatchGame {
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     Events().SetCapture(true);
     GetEngine().GetLog().SetQuiet(true);
+    GetEngine().GetLog().SetCapture(o.development);
   }
 
   HeadlessBackend& Backend() { return backend_; }
@@ -66,16 +72,25 @@ class MatchGame {
   Menus& GetMenus() { return app_->GetMatch()->GetMenus(); }
   MenuState& State() { return app_->GetMatch()->State(); }
   Node* Element(std::string_view name) { return Menus::FindActiveOrInactive(GetMenus().NewUi(), name); }
+  // Captured log lines (development games capture) of that level holding
+  // `fragment`.
+  std::vector<std::string> LogLines(std::string_view fragment, LogLevel level) {
+    std::vector<std::string> out;
+    for (const LogLine& line : GetEngine().GetLog().Lines()) {
+      if (line.level == level && line.text.find(fragment) != std::string::npos) out.push_back(line.text);
+    }
+    return out;
+  }
   // The popup's heading and text while it shows, else "".
   std::string PopupShown() {
     Node* popup = GetMenus().PopupMenu();
     if (!popup || !popup->ActiveSelf()) return "";
-    auto text = [this](const char* name) {
+    auto text = [this](std::string_view name) {
       Node* n = Element(name);
       auto* t = n ? n->Get<ui::Text>() : nullptr;
       return t ? t->Content() : std::string();
     };
-    return text("PopupHeadText") + " / " + text("PopupText");
+    return text(names::kPopupHeadText) + " / " + text(names::kPopupText);
   }
   Node& Ball() { return *GetGame().Ball.Get(); }
   float Remaining() {

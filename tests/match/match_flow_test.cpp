@@ -8,6 +8,8 @@
 
 #include "engine/physics.h"
 #include "sim/record.h"
+#include "match/hud_names.h"
+#include "menus/screen_router.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -39,8 +41,8 @@ TEST(MatchFlowTest, AFreshSaveKicksWithTheFirstBall) {
   EXPECT_FLOAT_EQ(game.YourAccuracy, 0.01f);
   EXPECT_FLOAT_EQ(game.YourResistance, 0.9934f);
   // The meter's upper zone is the ball's: 0.01 × 0.7 + 0.3 of the meter.
-  EXPECT_FLOAT_EQ(m.Element("ScoreMeterBarMulti")->LocalScale().y, 0.307f);
-  EXPECT_FLOAT_EQ(m.Element("ScoreMeterBarGreen")->LocalScale().y, 1 - 0.307f);
+  EXPECT_FLOAT_EQ(m.Element(hud::kScoreMeterBarMulti)->LocalScale().y, 0.307f);
+  EXPECT_FLOAT_EQ(m.Element(hud::kScoreMeterBarGreen)->LocalScale().y, 1 - 0.307f);
 }
 
 TEST(MatchFlowTest, ThePlayEntryGivesTheMatchARegionAndANameFirst) {
@@ -65,14 +67,14 @@ TEST(MatchFlowTest, TheCountdownHoldsPlayForThreeFadingImages) {
   }
   // Each image fades at 1.3 a second: 47 frames of 1/60 s, three of them.
   EXPECT_EQ(frames, 3 * 47);
-  EXPECT_TRUE(m.Element("ScoreMenu")->ActiveSelf());
-  EXPECT_FALSE(m.Element("CountdownMenu")->ActiveSelf());
-  EXPECT_TRUE(m.Element("PauseMenu")->ActiveSelf());  // mode -2 may pause
+  EXPECT_TRUE(m.Element(hud::kScoreMenu)->ActiveSelf());
+  EXPECT_FALSE(m.Element(hud::kCountdownMenu)->ActiveSelf());
+  EXPECT_TRUE(m.Element(hud::kPauseMenu)->ActiveSelf());  // mode -2 may pause
   // The bars began to slide out with the third image and take a second.
   EXPECT_GT(m.GetGame().BarsCounter, 0);
   m.Frames(15);
   EXPECT_NEAR(m.GetGame().BarsCounter, 0, 1e-5);
-  EXPECT_FALSE(m.Element("BarsMenu")->ActiveSelf());
+  EXPECT_FALSE(m.Element(hud::kBarsMenu)->ActiveSelf());
 }
 
 TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
@@ -81,7 +83,7 @@ TEST(MatchFlowTest, TheSideOfTheFieldFollowsTheSeedAndTheSoloModeIsCentred) {
     ASSERT_TRUE(m.PlayStarted());
     EXPECT_FLOAT_EQ(m.GetGame().GetNode().Position().x, 0);
     EXPECT_LT(m.GetGame().BallOpp->Position().y, -100);  // no opponent ball
-    EXPECT_EQ(m.Element("ScoreDistanceText")->Get<ui::Text>()->Content(), "15");
+    EXPECT_EQ(m.Element(hud::kScoreDistanceText)->Get<ui::Text>()->Content(), "15");
   }
   for (std::uint64_t seed : {7u, 8u, 9u, 10u}) {
     MatchGame m({.mode = -1, .seed = seed});
@@ -111,9 +113,9 @@ TEST(MatchFlowTest, ATieAtTheEndGivesTenMoreSecondsAgainAndAgain) {
   EXPECT_EQ(m.EventsOf("overtime").size(), 2u);
   EXPECT_FLOAT_EQ(game.Duration, 60);
   EXPECT_FALSE(m.State().GameEnded);  // play goes on
-  EXPECT_TRUE(m.Element("OvertimePopupMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element(hud::kOvertimePopupMenu)->ActiveSelf());
   m.Frames(2);
-  EXPECT_EQ(m.Element("TimerFont")->Get<ui::Text>()->Content(), ":09");
+  EXPECT_EQ(m.Element(hud::kTimerFont)->Get<ui::Text>()->Content(), ":09");
   EXPECT_TRUE(m.EventsOf("match").empty());
   EXPECT_TRUE(m.Settlements().empty());  // a tie is never settled
 }
@@ -138,7 +140,7 @@ TEST(MatchFlowTest, TheEndWaitsForABallInFlightBeforeComparingScores) {
   ASSERT_TRUE(m.GetGame().Kicked);
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameEnded; }, 60));
   EXPECT_FALSE(m.GetGame().ResultIn);  // still in the air at the end of play
-  EXPECT_TRUE(m.Element("WaitPopupMenu")->ActiveSelf());
+  EXPECT_TRUE(m.Element(hud::kWaitPopupMenu)->ActiveSelf());
   ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty() || !m.EventsOf("overtime").empty(); }, 400));
   // The kick was judged first, and counted in the end's comparison.
   auto events = m.Events().Captured();
@@ -171,8 +173,12 @@ TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
     game.ButtonWasPressed(c.name);
     EXPECT_EQ(game.LastDispatchedGroup(), c.group) << c.name;
   }
+  // The match's own screens hold their groups; the others are still to come.
+  EXPECT_NE(game.Screens().ScreenOf(ScreenGroup::Boosts), nullptr);
+  EXPECT_NE(game.Screens().ScreenOf(ScreenGroup::Pause), nullptr);
+  EXPECT_EQ(game.Screens().ScreenOf(ScreenGroup::Main), nullptr);
   // The pause button asks whether to quit; quitting returns to the menus.
-  game.ButtonWasPressed("Pause");
+  game.ButtonWasPressed(std::string(hud::kPauseButton));
   EXPECT_NE(m.PopupShown().find("quit this match"), std::string::npos) << m.PopupShown();
   game.PausedPopup(false);
   m.Frames(2);
@@ -181,11 +187,34 @@ TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameMode == 0; }, 200));
 }
 
+// A press is broadcast: the framework's receiver and the game's screens
+// both hear it, so "GameOverQuit" reaches the rematch and the game-over
+// screen alike.
+TEST(MatchFlowTest, TheFrameworkAndTheGamesScreenBothHearAPress) {
+  struct Heard : Screen {
+    explicit Heard(std::vector<std::string>& into) : into(into) {}
+    void Pressed(ScreenGroup, std::string_view name) override { into.emplace_back(name); }
+    std::vector<std::string>& into;
+  };
+  MatchGame m;
+  m.Frames(2);
+  std::vector<std::string> screen, rematch;
+  ASSERT_TRUE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::GameOver}));
+  // A second screen for a group already taken is refused.
+  EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::Settings,
+                                                                           ScreenGroup::GameOver}));
+  EXPECT_EQ(m.GetGame().Screens().ScreenOf(ScreenGroup::Settings), nullptr);
+  m.GetMenus().SetButtonGroup(ButtonGroup::GameOver, [&](std::string_view name) { rematch.emplace_back(name); });
+  m.GetMenus().ButtonWasPressedBroadcast("GameOverQuit");
+  EXPECT_EQ(screen, std::vector<std::string>{"GameOverQuit"});
+  EXPECT_EQ(rematch, std::vector<std::string>{"GameOverQuit"});
+}
+
 TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
   MatchGame m;
   ASSERT_TRUE(m.PlayStarted());
   m.Frames(1);
-  auto placement = m.GetEngine().GetUi().Place(*m.Element("Pause"));
+  auto placement = m.GetEngine().GetUi().Place(*m.Element(hud::kPauseButton));
   ASSERT_TRUE(placement);
   const PixelRect& r = placement->rect;
   Vec2 middle{static_cast<float>(r.x + r.width / 2), static_cast<float>(r.y + r.height / 2)};
@@ -194,6 +223,34 @@ TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
   m.Frames(3);
   EXPECT_EQ(m.GetGame().LastDispatchedGroup(), "Pause");
   EXPECT_FALSE(m.GetGame().MidSwipe);  // the menus took the touch, the swipe never saw it
+}
+
+// In development the game's whole UI tree (the game's file, the boosts',
+// the pause screen's) registers without a name twice, and an element the
+// match writes every frame that has gone is reported once, not per frame.
+TEST(MatchFlowTest, InDevelopmentTheTreeHasNoNameTwiceAndAMissingElementIsReportedOnce) {
+  MatchGame m({.development = true});
+  ASSERT_TRUE(m.PlayStarted());
+  EXPECT_TRUE(m.LogLines("two elements are named", LogLevel::Error).empty());
+  // The pause screen sits where it did inside the HUD: over the bars, under
+  // the notices.
+  Node* pauseMenu = m.Element(hud::kPauseMenu);
+  ASSERT_NE(pauseMenu, nullptr);
+  EXPECT_EQ(pauseMenu->Parent()->Name(), hud::kMatchHud);
+  EXPECT_EQ(pauseMenu->SiblingIndex(), m.Element(hud::kBarsMenu)->SiblingIndex() + 1);
+  EXPECT_EQ(pauseMenu->SiblingIndex() + 1, m.Element(hud::kWaitPopupMenu)->SiblingIndex());
+
+  // The clock and the wind read-out are written every frame: one gone, the
+  // other without its text.
+  m.GetEngine().GetScene().Destroy(*m.Element(hud::kTimerFont));
+  m.GetEngine().GetScene().Destroy(*m.Element(hud::kScoreWindText)->Get<ui::Text>());
+  m.Frames(120);
+  auto lines = m.LogLines("no element named \"TimerFont\"", LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Game::Element"), std::string::npos) << lines[0];
+  lines = m.LogLines("the element \"ScoreWindText\" has no text", LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Game::TextOf"), std::string::npos) << lines[0];
 }
 
 TEST(MatchFlowTest, OnlyTheFirstBallIntoTheNetPushesItInAMatch) {

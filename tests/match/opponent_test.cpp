@@ -8,11 +8,14 @@
 
 #include "career/equipment.h"
 #include "engine/random.h"
+#include "engine/text.h"
 #include "match/match_seed.h"
 #include "online/matchmaking.h"
 #include "sim/match_response.h"
+#include "sim/record.h"
 #include "match/opponent.h"
 #include "match_fixture.h"
+#include "match/hud_names.h"
 
 namespace kv::match_test {
 namespace {
@@ -70,7 +73,7 @@ TEST(RecordedOpponentTest, IsReplayedFromTheOppositeSideWithItsHeader) {
   MatchGame m({.mode = std::nullopt, .opponentRecord = kRecorded});
   Game& game = m.GetGame();
   // The versus screen shows before the match loads.
-  ASSERT_TRUE(m.RunUntil([&] { return m.Element("VersusMenu") && m.Element("VersusMenu")->ActiveSelf(); }, 120));
+  ASSERT_TRUE(m.RunUntil([&] { return m.Element(hud::kVersusMenu) && m.Element(hud::kVersusMenu)->ActiveSelf(); }, 120));
   EXPECT_EQ(m.State().GameMode, 0);
   ASSERT_TRUE(m.PlayStarted());
   MenuState& state = m.State();
@@ -133,6 +136,64 @@ TEST(RecordedOpponentTest, AResponseThatCannotBeReadChangesNothing) {
   EXPECT_EQ(m.State().GameMode, 0);
   EXPECT_EQ(m.State().IsSim, before.IsSim);
   EXPECT_EQ(m.State().RandomSeed, before.RandomSeed);
+}
+
+// A recorded opponent's mode decides whether the match has a clock, or is a
+// match at all: 0 would be the menus, 9 and -9 have no clock (the match
+// would never end), other negative modes are this device's own. Only the
+// modes a match is played in are taken; those are played to their end.
+TEST(RecordedOpponentTest, OnlyModesAMatchIsPlayedInAreTaken) {
+  auto recorded = [](std::string_view mode) {
+    return std::string(mode) + ",5821,Kicker,-734,,,,3,,,1,,,12,,,7,,,1,,,,2.5,0,600";
+  };
+  for (const char* mode : {"0", "9", "-9", "1000", "-1", "-2147483648", "2147483647"}) {
+    std::string error;
+    EXPECT_FALSE(ParseRetrieveResponse(recorded(mode), &error)) << mode;
+    EXPECT_NE(error.find(std::string("mode ") + mode + " is not one a match is played in"), std::string::npos)
+        << error;
+  }
+  // A live opponent's mode is clamped into [1, 999]; only 9 stays without a clock.
+  EXPECT_FALSE(ParseRetrieveResponse("9,0,Live,-734,,,,3,,,1,,,12,,,7,,,1"));
+  EXPECT_TRUE(ParseRetrieveResponse("-2147483648,0,Live,-734,,,,3,,,1,,,12,,,7,,,1"));
+
+  // The game's own failure path: nothing starts.
+  {
+    MatchGame m({.mode = std::nullopt, .language = "Latin"});
+    m.Frames(60);
+    EXPECT_FALSE(StartMatch(m.GetGame(), recorded("9")));
+    m.Frames(200);
+    EXPECT_EQ(m.State().GameMode, 0);
+  }
+  for (int mode : {1, 999, -2}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(ParseRetrieveResponse(recorded(FormatInt(mode))));
+    MatchGame m({.mode = std::nullopt, .bot = 0.9f, .opponentRecord = recorded(FormatInt(mode))});
+    ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("match").empty(); }, 60 * 300));
+    EXPECT_EQ(m.EventsOf("match")[0]["mode"], mode);
+    EXPECT_GE(m.EventsOf("match")[0]["duration"].get<double>(), 40);
+  }
+}
+
+// A record is a few hundred bytes; anything past the limit is refused
+// whole, before it is split.
+TEST(RecordedOpponentTest, AResponseLongerThanARecordMayBeIsRefused) {
+  std::string head = "1,5821,Kicker,-734,,,,3,,,1,,,12,,,7,,,1,,,,2.5,0,600";
+  std::string log;
+  while (head.size() + log.size() + 11 <= kMaxRecordBytes) log += ",,2.5,0,600";
+  std::string atLimit = head + log;
+  atLimit.append(kMaxRecordBytes - atLimit.size(), '0');  // the last kick's y grows to fill it
+  ASSERT_EQ(atLimit.size(), kMaxRecordBytes);
+  auto taken = ParseRetrieveResponse(atLimit);
+  ASSERT_TRUE(taken);
+  EXPECT_TRUE(ParseMatchAction(*taken->actionLog).complete);
+
+  std::string error;
+  EXPECT_FALSE(ParseRetrieveResponse(atLimit + "0", &error));
+  EXPECT_EQ(error, "the response is 65537 bytes, more than the 65536 a match record may hold");
+  ActionLog tooLong = ParseMatchAction(log + std::string(kMaxRecordBytes, '0'));
+  EXPECT_FALSE(tooLong.complete);
+  EXPECT_TRUE(tooLong.actions.empty());
+  EXPECT_NE(tooLong.error.find("longer than the 65536"), std::string::npos) << tooLong.error;
 }
 
 TEST(RecordedOpponentTest, TheOwnRecordReadsBackAsARecordedOpponent) {

@@ -101,6 +101,77 @@ TEST(RegistryTest, RestartMenusGoesOnPastAnElementThatIsGone) {
   EXPECT_TRUE(f.Find("MainMenu")->ActiveSelf());
 }
 
+std::vector<std::string> LinesWith(const Log& log, std::string_view fragment, LogLevel level) {
+  std::vector<std::string> out;
+  for (const LogLine& line : log.Lines()) {
+    if (line.level == level && line.text.find(fragment) != std::string::npos) out.push_back(line.text);
+  }
+  return out;
+}
+
+// The fixture repeats the main menu's MainShop in the settings screen: one
+// line names it and both paths, a warning, and an error in development.
+TEST(RegistryTest, TwoElementsOfOnePlainNameAreReportedWithBothPaths) {
+  for (bool development : {false, true}) {
+    SCOPED_TRACE(development);
+    MenusFixture f;
+    f.engine.SetDevelopment(development);
+    f.engine.GetLog().SetQuiet(true);
+    f.Start();
+    const LogLevel level = development ? LogLevel::Error : LogLevel::Warning;
+    auto lines = LinesWith(f.engine.GetLog(), "two elements are named", level);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"MainShop\": UI/MainMenu/MainShop and UI/SettingsMenu/MainShop"), std::string::npos)
+        << lines[0];
+    // The name codes are not part of the plain name: "MainPlay B,1.2,1.5" is
+    // no second "MainPlay B,...".
+    EXPECT_TRUE(LinesWith(f.engine.GetLog(), "MainPlay", level).empty());
+  }
+  // The same finder over a tree: overlays' own DARK and EXIT do not count.
+  Engine engine;
+  std::vector<std::string> problems;
+  auto doc = ParseUiFile(R"({"elements": [{"name": "Root", "children": [
+      {"name": "A", "children": [{"name": "EXIT"}, {"name": "Label"}]},
+      {"name": "B B,1,1", "children": [{"name": "EXIT"}, {"name": "Label x"}, {"name": "DARK"}, {"name": "DARK"}]},
+      {"name": "Label"}]}]})",
+                         "t", problems);
+  ASSERT_TRUE(doc);
+  std::vector<NodeRef> tops = BuildUi(engine.GetScene(), *doc, {}, problems);
+  std::vector<DuplicateName> found = FindDuplicateNames(*tops[0].Get());
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, "Label");
+  EXPECT_EQ(found[0].first, "Root/A/Label");
+  EXPECT_EQ(found[0].second, "Root/B/Label");
+  EXPECT_EQ(found[1].second, "Root/Label");
+}
+
+// Development reports a look-up of a name the tree does not hold, once per
+// name however often it is asked; a release build says nothing.
+TEST(RegistryTest, AMissingNameIsReportedOnceInDevelopment) {
+  for (bool development : {false, true}) {
+    SCOPED_TRACE(development);
+    MenusFixture f;
+    f.engine.SetDevelopment(development);
+    f.engine.GetLog().SetQuiet(true);
+    Menus& menus = f.Start();
+    for (int frame = 0; frame < 3; ++frame) {
+      menus.Sho("NoSuchMenu");
+      menus.Hid("NoSuchMenu");
+      menus.ReportMissingElement("NoSuchText", "a test");
+      f.Frame();
+    }
+    menus.Sho("MainMenu");
+    auto lines = LinesWith(f.engine.GetLog(), "no element named", LogLevel::Warning);
+    if (!development) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"NoSuchMenu\" (Sho)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"NoSuchText\" (a test)"), std::string::npos) << lines[1];
+  }
+}
+
 TEST(RegistryTest, OldUiOperationsAnswerWithTheirErrorsInTheNewUi) {
   MenusFixture f;
   Menus& menus = f.Start();

@@ -1,8 +1,13 @@
 // The UI file: what it builds, and what a damaged one does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "content/ui_file.h"
 #include "engine/engine.h"
+#include "menus/element_names.h"
+#include "menus/menus.h"
 #include "tests/menus/menus_fixture.h"
 
 namespace kv::test {
@@ -158,17 +163,154 @@ TEST(UiFileTest, APaletteKeepsItsIndicesAndDeepNestingStops) {
   EXPECT_EQ(engine.GetScene().Find("E5"), nullptr);
 }
 
-TEST(UiFileTest, TheGamesUiFileIsClean) {
+// A template row: copies in its place among its siblings, each numbered
+// and filled in where its markers stand, moved by the step.
+TEST(UiFileTest, ARepeatedRowIsBuiltOncePerCopy) {
+  Engine engine;
+  std::vector<std::string> problems;
+  auto doc = ParseUiFile(R"({"elements": [{"name": "Hud", "children": [
+      {"name": "First"},
+      {"name": "Boosts#", "rect": {"pin": [0.5, 1], "size": [52, 52], "position": [410, -190]},
+       "repeat": {"count": 3, "step": [0, -74], "values": {"@": ["NoWind", "Power", "Reignite"]}},
+       "image": {"picture": ""}, "button": {},
+       "children": [{"name": "BoostsLabel#", "text": {"text": "\"Boost@\" #"}}]},
+      {"name": "Level%", "repeat": {"count": 2, "index": "%", "from": 7}, "image": {},
+       "slider": {"fill": "Fill%"}, "children": [{"name": "Fill%", "image": {}}]},
+      {"name": "Row#", "repeat": {"count": 2},
+       "children": [{"name": "Cell#_@", "repeat": {"count": 3, "index": "@"}, "text": {"text": "#@"}}]},
+      {"name": "Last"}]}]})",
+                         "ui/rows.json", problems);
+  ASSERT_TRUE(doc) << All(problems);
+  std::vector<NodeRef> tops = BuildUi(engine.GetScene(), *doc, {}, problems);
+  EXPECT_TRUE(problems.empty()) << All(problems);
+  Node& hud = *tops[0].Get();
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < hud.ChildCount(); ++i) order.push_back(hud.Child(i).Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"First", "Boosts0", "Boosts1", "Boosts2", "Level7", "Level8", "Row0",
+                                             "Row1", "Last"}));
+  const char* labels[] = {"\"BoostNoWind\" 0", "\"BoostPower\" 1", "\"BoostReignite\" 2"};
+  for (int i = 0; i < 3; ++i) {
+    Node* row = hud.FindChild("Boosts" + std::to_string(i));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Get<ui::RectTransform>()->AnchoredPosition(), (Vec2{410, -190.0f - 74.0f * i})) << i;
+    EXPECT_NE(row->Get<ui::Button>(), nullptr);
+    Node* label = row->FindChild("BoostsLabel" + std::to_string(i));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Get<ui::Text>()->Content(), labels[i]);
+    // Only the row's own rectangle moves.
+    EXPECT_EQ(label->Get<ui::RectTransform>()->AnchoredPosition(), (Vec2{0, 0}));
+  }
+  // A selectable's reference names its own copy's element (a name not below
+  // it would have been a problem line of the build).
+  ASSERT_NE(hud.FindChild("Level8"), nullptr);
+  EXPECT_NE(hud.FindChild("Level8")->FindChild("Fill8"), nullptr);
+  EXPECT_NE(hud.FindChild("Level8")->Get<ui::Slider>(), nullptr);
+  // A template of templates: the inner one's copies, numbered by both.
+  Node* row1 = hud.FindChild("Row1");
+  ASSERT_EQ(row1->ChildCount(), 3u);
+  EXPECT_EQ(row1->Child(2).Name(), "Cell1_2");
+  EXPECT_EQ(row1->Child(2).Get<ui::Text>()->Content(), "12");
+  EXPECT_TRUE(FindDuplicateNames(hud).empty());
+}
+
+TEST(UiFileTest, ABadTemplateIsReportedOnceAtItsPath) {
+  struct Case {
+    const char* element;  // one element under "Hud"
+    const char* problem;  // a fragment of the problem line
+    std::vector<std::string> built;  // the names under "Hud"
+  };
+  const Case cases[] = {
+      {R"({"name": "Row#", "repeat": {}})", "Hud/Row#.repeat: 'count' is required", {"Row#"}},
+      {R"({"name": "Row#", "repeat": {"count": 0, "values": {"@": []}}})", "'count' must be a whole number from 1 to 1000",
+       {"Row#"}},
+      {R"({"name": "Row#", "repeat": {"count": "2"}})", "'count' must be a whole number", {"Row#"}},
+      {R"({"name": "Row#", "repeat": 2})", "Hud/Row#: 'repeat' must be an object", {"Row#"}},
+      {R"({"name": "Row#", "repeat": {"count": 2, "index": ""}})", "'index' must not be empty", {"Row0", "Row1"}},
+      {R"({"name": "Row#", "repeat": {"count": 2, "times": 3}})", "'times' is not a field here", {"Row0", "Row1"}},
+      {R"({"name": "Row#@", "repeat": {"count": 2, "values": {"@": ["a"]}}})",
+       "Hud/Row#@.repeat.values: '@' must be a list of 2 texts", {"Row0@", "Row1@"}},
+      {R"({"name": "Row#", "repeat": {"count": 2, "values": {"##": ["a", "b"]}}})",
+       "'##' must be a marker of its own", {"Row0", "Row1"}},
+      {R"({"name": "Row#", "repeat": {"count": 2, "values": {"": ["a", "b"]}}})", "must be a marker of its own",
+       {"Row0", "Row1"}},
+      // Copies that would share a name: one is made.
+      {R"({"name": "Row#", "repeat": {"count": 3}, "children": [{"name": "Label"}]})",
+       "Hud/Row#.repeat repeats \"Label\", which holds no marker", {"Row0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Engine engine;
+    std::vector<std::string> problems;
+    auto doc = ParseUiFile(std::string(R"({"elements": [{"name": "Hud", "children": [)") + c.element + "]}]}",
+                           "ui/x.json", problems);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(problems.size(), 1u) << All(problems);
+    EXPECT_TRUE(Mentions(problems, std::string("ui/x.json: ") + "Hud/")) << All(problems);
+    EXPECT_TRUE(Mentions(problems, c.problem)) << All(problems);
+    std::vector<NodeRef> tops = BuildUi(engine.GetScene(), *doc, {}, problems);
+    std::vector<std::string> built;
+    for (std::size_t i = 0; i < tops[0]->ChildCount(); ++i) built.push_back(tops[0]->Child(i).Name());
+    EXPECT_EQ(built, c.built);
+  }
+}
+
+// Templates of templates grow as a product: a file stops adding copies at
+// kMaxUiCopies and says so, and what it built is what it described.
+TEST(UiFileTest, TemplatesCopyNoMoreThanAFilesShare) {
+  std::vector<std::string> problems;
+  auto doc = ParseUiFile(R"({"elements": [{"name": "A#", "repeat": {"count": 1000},
+      "children": [{"name": "B#_@", "repeat": {"count": 1000, "index": "@"}}]}]})",
+                         "ui/big.json", problems);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(Mentions(problems, "A#.repeat: 'count' would copy more than 10000 elements")) << All(problems);
+  std::size_t total = 0;
+  for (const UiElementDesc& a : doc->elements) total += 1 + a.children.size();
+  EXPECT_LE(total, 1001 + kMaxUiCopies);
+  // The inner row took 999 copies; of the 9001 left, the 1001-element outer
+  // row gets 8 more copies.
+  EXPECT_EQ(doc->elements.size(), 9u);
+}
+
+// Every UI file the game ships loads without a problem line and without
+// two elements of one plain name, so a new file is held to it as soon as it
+// is added.
+TEST(UiFileTest, EveryUiFileLoadsCleanWithNoNameTwice) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "ui")) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 4u);
+  for (const std::filesystem::path& file : files) {
+    const std::string resource = "ui/" + file.stem().string();
+    SCOPED_TRACE(resource);
+    Engine engine{EngineOptions{.dataDirectory = {}, .assetsDirectory = kAssets}};
+    engine.GetLog().SetCapture(true);
+    engine.GetLog().SetQuiet(true);
+    LoadedUi ui = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), resource);
+    ASSERT_TRUE(ui.ok);
+    EXPECT_FALSE(ui.roots.empty());
+    for (const LogLine& line : engine.GetLog().Lines()) ADD_FAILURE() << line.text;
+    // The roots and everything below them, as the menus would register them.
+    Node& holder = engine.GetScene().CreateNode("(file)");
+    for (const NodeRef& root : ui.roots) root->SetParent(&holder, false);
+    for (const DuplicateName& d : FindDuplicateNames(holder)) {
+      ADD_FAILURE() << "\"" << d.name << "\" at " << d.first << " and " << d.second;
+    }
+  }
+}
+
+TEST(UiFileTest, TheGamesUiFileHasTheFrameworksElements) {
   Engine engine{EngineOptions{.dataDirectory = {}, .assetsDirectory = kAssets}};
-  engine.GetLog().SetCapture(true);
   LoadedUi ui = LoadUiFile(engine.GetScene(), engine.GetResources(), engine.GetLog(), "ui/game");
   ASSERT_TRUE(ui.ok);
-  for (const LogLine& line : engine.GetLog().Lines()) ADD_FAILURE() << line.text;
   EXPECT_GE(ui.palette.size(), 19u);
-  Node* root = engine.GetScene().Find("UI");
+  Node* root = engine.GetScene().Find(names::kUi);
   ASSERT_NE(root, nullptr);
-  for (const char* part : {"Popup", "PopupText", "PopupHeadText", "PopupTwo1", "PopupButton1Text", "PopupTwo2",
-                           "PopupButton2Text", "PopupButtonIcon", "Loading", "LoadingText", "LoadingMatchText", "EXIT"}) {
+  for (std::string_view part : {names::kPopup, names::kPopupText, names::kPopupHeadText, names::kPopupButton1,
+                                names::kPopupButton1Text, names::kPopupButton2, names::kPopupButton2Text,
+                                names::kPopupButtonIcon, names::kLoading, names::kLoadingText,
+                                names::kLoadingMatchText, names::kExit}) {
     EXPECT_NE(root->Find(part), nullptr) << part;
   }
 }

@@ -90,7 +90,9 @@ TEST(OldUiRegistryTest, ShoRecAndHidRecSwitchContainersInsideAndLeaveLeaves) {
 
 TEST(OldUiRegistryTest, LookupsPreferWhatIsShownAndSayWhatIsMissing) {
   OldUiFixture f(GuiTree(kTree));
-  // Two elements named Dup: the hidden text and the shown picture.
+  // Two elements named Dup: the hidden text and the shown picture. The
+  // registration says so; the look-ups still find both by what they want.
+  EXPECT_TRUE(f.Logged("two elements are named \"Dup\": GUI/Main/Dup and GUI/Hidden/Dup"));
   EXPECT_NE(f.menus->GetTexture("Dup"), nullptr);
   ui::Text* text = f.menus->GetText("Dup");
   ASSERT_NE(text, nullptr);

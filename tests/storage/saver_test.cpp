@@ -284,5 +284,87 @@ TEST_F(SaverTest, AFailedSaveKeepsTheChangesForTheNextSave) {
   EXPECT_EQ(NewLaunch()->saver.GetInt("Currency"), 9);
 }
 
+// Trouble with the disk is told: an error line for every failed save, the
+// first problem of the run for the player once, and the changes go out with
+// the first save the disk takes. A directory where the new file is made
+// stops a save even for root, as a read-only or full disk does for a player.
+TEST_F(SaverTest, AFailedSaveIsToldOnceAndItsProgressGoesOutWhenTheDiskTakesItAgain) {
+  auto app = NewLaunch();
+  Log& log = app->engine.GetLog();
+  log.SetCapture(true);
+  log.SetQuiet(true);
+  std::filesystem::create_directory(dir / "faults.def.new");
+  app->saver.Set("Currency", 9);
+  EXPECT_FALSE(app->saver.Save());
+  EXPECT_TRUE(log.Contains("Saver: faults.def was not saved: create " + (dir / "faults.def.new").string(),
+                           LogLevel::Error));
+  EXPECT_NE(app->saver.LastFailure().find("Is a directory"), std::string::npos) << app->saver.LastFailure();
+  std::optional<SaveProblem> problem = app->saver.TakeProblemToReport();
+  ASSERT_TRUE(problem);
+  EXPECT_FALSE(problem->unreadable);
+  EXPECT_EQ(problem->reason, app->saver.LastFailure());
+
+  // The next save point fails again: logged again, not told again.
+  log.ClearCaptured();
+  app->saver.Set("Level", 3);
+  EXPECT_FALSE(app->saver.Save());
+  EXPECT_TRUE(log.Contains("was not saved", LogLevel::Error));
+  EXPECT_FALSE(app->saver.TakeProblemToReport());
+
+  std::filesystem::remove(dir / "faults.def.new");
+  EXPECT_TRUE(app->saver.Save());
+  EXPECT_EQ(app->saver.LastFailure(), "");
+  EXPECT_FALSE(app->saver.NeedsSave());
+  auto next = NewLaunch();
+  EXPECT_EQ(next->saver.GetInt("Currency"), 9);
+  EXPECT_EQ(next->saver.GetInt("Level"), 3);
+}
+
+// A main file that is a directory cannot be read. Alone it leaves nothing
+// to start from: the player is told and no save writes an empty store
+// beside it. With a good backup the backup's progress is played, and the
+// main file's saves fail, told as failed saves, while the backup still goes.
+TEST_F(SaverTest, AMainFileThatIsADirectoryIsToldAndLosesNothing) {
+  std::filesystem::create_directory(dir / Saver::kFileName);
+  {
+    auto app = NewLaunch();
+    Log& log = app->engine.GetLog();
+    log.SetCapture(true);
+    log.SetQuiet(true);
+    EXPECT_EQ(app->saver.GetInt("Currency"), 0);
+    EXPECT_TRUE(log.Contains("Saver: the saved progress cannot be read: read " + (dir / Saver::kFileName).string() +
+                                 ": Is a directory",
+                             LogLevel::Error));
+    app->saver.Set("Currency", 5);
+    EXPECT_FALSE(app->saver.Save(true));
+    EXPECT_FALSE(app->saver.Save());
+    EXPECT_TRUE(log.Contains("nothing is written over it", LogLevel::Error));
+    EXPECT_FALSE(std::filesystem::exists(dir / Saver::kBackupFileName));
+    std::optional<SaveProblem> problem = app->saver.TakeProblemToReport();
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->unreadable);
+    EXPECT_NE(problem->reason.find("Is a directory"), std::string::npos) << problem->reason;
+  }
+  std::filesystem::remove(dir / Saver::kFileName);
+  {
+    auto app = NewLaunch();
+    app->saver.Set("Currency", 7);
+    ASSERT_TRUE(app->saver.Save(true));
+  }
+  std::filesystem::create_directory(dir / Saver::kFileName);
+  auto app = NewLaunch();
+  app->engine.GetLog().SetCapture(true);
+  app->engine.GetLog().SetQuiet(true);
+  EXPECT_EQ(app->saver.GetInt("Currency"), 7);
+  EXPECT_EQ(app->saver.Source(), SaveSource::Backup);
+  app->saver.Set("Currency", 8);
+  EXPECT_FALSE(app->saver.Save());
+  EXPECT_TRUE(app->saver.Save(true));
+  std::optional<SaveProblem> problem = app->saver.TakeProblemToReport();
+  ASSERT_TRUE(problem);
+  EXPECT_FALSE(problem->unreadable);
+  EXPECT_EQ(NewLaunch()->saver.GetInt("Currency"), 8);
+}
+
 }  // namespace
 }  // namespace kv
