@@ -12,7 +12,7 @@
 // a canvas, whose buttons are the toolkit's. Old-UI trees (a root "GUI",
 // elements with behaviour codes in their names, hit-tested and laid out by
 // the framework) are registered, touched and laid out by OldUi
-// (ui/old_ui.h); their popups, loading overlay and fade overlay are not
+// (menus/old_ui.h); their popups, loading overlay and fade overlay are not
 // built yet and say so in the log. With neither root the framework only
 // tracks touches.
 //
@@ -210,7 +210,7 @@ class Menus : public Behaviour {
   MenusStartHooks& Hooks() { return hooks_; }
   // The root "UI" (new UI), or null.
   Node* NewUi() const { return newUi_.Get(); }
-  // Old UI: the registry, touches and layout of the "GUI" tree (ui/old_ui.h);
+  // Old UI: the registry, touches and layout of the "GUI" tree (menus/old_ui.h);
   // null in the other modes.
   OldUi* GetOldUi() const { return oldUi_.get(); }
   // The named colour palette, addressed by index; an index outside it logs
@@ -477,7 +477,7 @@ class Menus : public Behaviour {
   Sequence FadeInOutSequence(float targetAlpha);
   Sequence FadeAudioSequence(NodeRef node, SoundSource* source, float targetVolume, float speed, bool destroy);
 
-  // Old UI (ui/old_ui.h): it works on this object's registry and touches.
+  // Old UI (menus/old_ui.h): it works on this object's registry and touches.
   friend class OldUi;
   void RegisterOldUi();
   void CheckButtonsOldUi();

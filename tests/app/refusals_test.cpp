@@ -138,7 +138,9 @@ class DataDirectoryTest : public ::testing::Test {
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
     data = scratch.Path() / "data";
     std::filesystem::create_directory(data);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    }
   }
   void TearDown() override { std::filesystem::permissions(data, std::filesystem::perms(0755)); }
 
