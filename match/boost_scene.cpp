@@ -120,9 +120,14 @@ void AddBoostScene(Engine& engine) {
   for (const NodeRef& root : ui.roots) {
     if (Node* n = root.Get(); n && hud) n->SetParent(hud, false);
   }
-  ImageRef cross = SharedPicture("Boost/Cross", MakeCross);
+  // Painted when first drawn (a kind's picture as MakeBadge paints it).
+  auto later = [](std::function<ImageRef()> make) {
+    auto size = static_cast<int>(kPictureSize);
+    return Image::Later(size, size, {1, 1, 1, 0}, [make](Image& canvas) { canvas = std::move(*make()); });
+  };
+  ImageRef cross = SharedPicture("Boost/Cross", [&] { return later(MakeCross); });
   for (int kind = 0; kind < BoostKind::kCount; ++kind) {
-    ImageRef badge = SharedPicture("Boost/" + std::to_string(kind), [kind] { return MakeBadge(kind); });
+    ImageRef badge = SharedPicture("Boost/" + std::to_string(kind), [&] { return later([kind] { return MakeBadge(kind); }); });
     std::string index = std::to_string(kind);
     SetPicture(hud, "Boosts" + index, badge);
     SetPicture(hud, "BoostsUsed" + index, badge);

@@ -174,21 +174,26 @@ Color Paint::At(Vec2 p) const {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-void Painter::Blend(int x, int y, Color color, float coverage) {
-  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+namespace {
+
+// Lays `color` over the pixel at `coverage`, straight alpha. The arithmetic
+// is written out exactly once, here, in the order that fixes every
+// picture's bytes: the blend of a row must give the same bytes as this.
+inline void BlendPixel(std::uint8_t* px, Color color, float coverage) {
   float sa = Clamp01(color.a * coverage);
   if (sa <= 0) return;
-  std::uint8_t* px = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                                   static_cast<std::size_t>(x)) * 4];
   float da = static_cast<float>(px[3]) / 255;
-  float outA = sa + da * (1 - sa);
+  float keep = 1 - sa;
+  float outA = sa + da * keep;
+  float src[3] = {color.r, color.g, color.b};
   for (int c = 0; c < 3; ++c) {
-    float src = c == 0 ? color.r : (c == 1 ? color.g : color.b);
     float dst = static_cast<float>(px[c]) / 255;
-    px[c] = ToByte(outA > 0 ? (src * sa + dst * da * (1 - sa)) / outA : 0);
+    px[c] = ToByte(outA > 0 ? (src[c] * sa + dst * da * keep) / outA : 0);
   }
   px[3] = ToByte(outA);
 }
+
+}  // namespace
 
 template <typename CoverageOf>
 void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Paint& paint, CoverageOf coverage) {
@@ -196,14 +201,28 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
   int y0 = std::max(0, static_cast<int>(std::floor(box.min.y)) - 1);
   int x1 = std::min(image_.width - 1, static_cast<int>(std::ceil(box.max.x)) + 1);
   int y1 = std::min(image_.height - 1, static_cast<int>(std::ceil(box.max.y)) + 1);
+  if (x0 > x1 || y0 > y1) {
+    image_.Touch();
+    return;
+  }
+  // Every pixel below lies inside the image: [x0, x1] × [y0, y1] is.
+  std::uint8_t* const pixels = image_.Rgba().data();
+  const auto stride = static_cast<std::size_t>(image_.width) * 4;
+  auto at = [&](int x, int y) {
+    return pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
+  };
+  // A plain paint is the same colour everywhere: worked out once.
+  const bool solid = paint.kind == Paint::Kind::Solid;
   // Tile by tile: a tile whose centre is further from the edge than reach
   // plus its half diagonal is all inside or all outside (a distance never
   // changes faster than the point moves), so one look decides it.
   constexpr int kTile = 16;
   const float halfDiagonal = kTile * 0.7072f;
+  float covered[kTile];
   for (int ty = y0; ty <= y1; ty += kTile) {
     for (int tx = x0; tx <= x1; tx += kTile) {
       int ex = std::min(tx + kTile - 1, x1), ey = std::min(ty + kTile - 1, y1);
+      int count = ex - tx + 1;
       Vec2 centre{(static_cast<float>(tx) + static_cast<float>(ex + 1)) * 0.5f,
                   (static_cast<float>(ty) + static_cast<float>(ey + 1)) * 0.5f};
       float d = shape.Distance(centre);
@@ -211,9 +230,14 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
         float c = coverage(d);
         if (c <= 0) continue;
         for (int y = ty; y <= ey; ++y) {
-          for (int x = tx; x <= ex; ++x) {
-            Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            Blend(x, y, paint.At(p), c);
+          std::uint8_t* px = at(tx, y);
+          if (solid) {
+            for (int i = 0; i < count; ++i) BlendPixel(px + i * 4, paint.a, c);
+          } else {
+            for (int i = 0; i < count; ++i) {
+              Vec2 p{static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f};
+              BlendPixel(px + i * 4, paint.At(p), c);
+            }
           }
         }
         continue;
@@ -222,10 +246,15 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
                                      {static_cast<float>(ex + 1), static_cast<float>(ey + 1)}},
                                     reach);
       for (int y = ty; y <= ey; ++y) {
-        for (int x = tx; x <= ex; ++x) {
-          Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-          float c = coverage(local.Distance(p));
-          if (c > 0) Blend(x, y, paint.At(p), c);
+        for (int i = 0; i < count; ++i) {
+          Vec2 p{static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f};
+          covered[i] = coverage(local.Distance(p));
+        }
+        std::uint8_t* px = at(tx, y);
+        for (int i = 0; i < count; ++i) {
+          if (covered[i] <= 0) continue;
+          Color color = solid ? paint.a : paint.At({static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f});
+          BlendPixel(px + i * 4, color, covered[i]);
         }
       }
     }
@@ -266,16 +295,16 @@ void Painter::Grain(float cell, float low, std::uint32_t seed) {
   cell = std::max(cell, 1e-3f);
   int periodX = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.width) / cell)));
   float stepX = static_cast<float>(periodX) / static_cast<float>(image_.width);
+  // The lattice wraps with the width, so a texture made with it tiles
+  // across; the height tiles when it is the same number of cells.
+  int periodY = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.height) * stepX)));
+  int period = std::max(periodX, periodY);
+  std::uint8_t* px = image_.Rgba().data();
   for (int y = 0; y < image_.height; ++y) {
-    for (int x = 0; x < image_.width; ++x) {
-      // The lattice wraps with the width, so a texture made with it tiles
-      // across; the height tiles when it is the same number of cells.
+    for (int x = 0; x < image_.width; ++x, px += 4) {
       Vec2 p{(static_cast<float>(x) + 0.5f) * stepX, (static_cast<float>(y) + 0.5f) * stepX};
-      int periodY = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.height) * stepX)));
-      float n = ValueNoise(p, seed, std::max(periodX, periodY));
+      float n = ValueNoise(p, seed, period);
       float k = Lerp(low, 1, n);
-      std::uint8_t* px = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                                       static_cast<std::size_t>(x)) * 4];
       for (int c = 0; c < 3; ++c) px[c] = ToByte(static_cast<float>(px[c]) / 255 * k);
     }
   }

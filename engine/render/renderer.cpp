@@ -688,13 +688,14 @@ Image Renderer::ReadFrame() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   image.width = w;
   image.height = h;
-  image.rgba.resize(raw.size());
+  std::vector<std::uint8_t>& out = image.Rgba();
+  out.resize(raw.size());
   // The GL's rows start at the bottom; an image's at the top.
   for (int y = 0; y < h; ++y) {
     std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * rowBytes),
-                rowBytes, image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+                rowBytes, out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
   }
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return image;
 }
 

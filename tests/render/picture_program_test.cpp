@@ -51,7 +51,7 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   ASSERT_TRUE(one && two);
   EXPECT_EQ(one->width, 960);
   EXPECT_EQ(one->height, 540);
-  EXPECT_TRUE(one->rgba == two->rgba) << "two runs gave different pixels";
+  EXPECT_TRUE(one->Rgba() == two->Rgba()) << "two runs gave different pixels";
   // It is the game scene, not an empty frame: sky above, grass below (off
   // the middle, where the ball stands, and inside the letterbox bars).
   Color sky = one->Pixel(100, 100), grass = one->Pixel(100, 450);
@@ -62,7 +62,7 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   // And it moves: a later frame differs.
   std::string later = (dir.Path() / "later.png").string();
   ASSERT_EQ(Kickvale("--screenshot '" + later + "' --at 1.5", dir).status, 0);
-  EXPECT_FALSE(ReadPng(later)->rgba == one->rgba);
+  EXPECT_FALSE(ReadPng(later)->Rgba() == one->Rgba());
 }
 
 TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {

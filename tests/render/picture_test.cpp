@@ -78,7 +78,7 @@ TEST_F(PictureTest, ARedQuadInTheMiddleIsRedInTheMiddle) {
   ExpectColor(At(image, kWidth - 3, kHeight - 3), kBackground);
   ExpectColor(At(image, kWidth / 8, kHeight / 2), kBackground);
   // A frame read back is opaque, whatever was drawn.
-  EXPECT_EQ(image.rgba[3], 255);
+  EXPECT_EQ(image.Rgba()[3], 255);
 }
 
 TEST_F(PictureTest, TexturesShowTheRightWayRoundOnMeshesAndInTheUi) {
@@ -209,7 +209,7 @@ TEST_F(PictureTest, TheFlagShaderBendsTheClothByItsWindParameters) {
   Image calm = Draw();
   flag->SetFloat("_WindEdgeFlutter", 1);
   flag->SetFloat("_WindEdgeFlutterFreqScale", 0.5f);
-  EXPECT_NE(Draw().rgba, calm.rgba);
+  EXPECT_NE(Draw().Rgba(), calm.Rgba());
 }
 
 TEST_F(PictureTest, ParticlesAndTrailsAreDrawn) {

@@ -23,13 +23,13 @@ void GpuCache::Upload(GLuint id, const Image& image) {
   // Row 0 (the image's top) goes first, so texture coordinate v = 0 is the
   // top row, as the engine's conventions say.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.rgba.data());
+               image.Rgba().data());
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 GLuint GpuCache::Texture(const std::shared_ptr<const Image>& image) {
   if (!image || image->Empty() ||
-      image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+      image->Rgba().size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
     return white_;
   }
   TextureEntry& entry = textures_[image.get()];
