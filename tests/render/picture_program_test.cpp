@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "engine/png.h"
@@ -65,6 +66,35 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   EXPECT_FALSE(ReadPng(later)->Rgba() == one->Rgba());
 }
 
+TEST(PictureProgramTest, PicturesFromTheCacheOrFromADamagedCacheDrawTheSameFrame) {
+  TemporaryDirectory dir;
+  std::filesystem::path cache = dir.Path() / "cache";
+  auto take = [&](const std::string& name) {
+    std::string file = (dir.Path() / name).string();
+    ProgramRun run = Kickvale("--screenshot '" + file + "' --size 480x270 --cache-dir '" + cache.string() + "'", dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::optional<Image> image = ReadPng(file);
+    return image ? image->Rgba() : std::vector<std::uint8_t>{};
+  };
+  std::vector<std::uint8_t> painted = take("painted.png");
+  ASSERT_FALSE(painted.empty());
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(cache)) entries.push_back(entry.path());
+  ASSERT_GT(entries.size(), 5u) << "the scene's painted pictures are kept";
+  EXPECT_TRUE(take("read.png") == painted) << "read from the cache, the frame is the same";
+
+  // Every entry damaged, one byte near its end: each is painted again.
+  for (const std::filesystem::path& entry : entries) {
+    std::fstream file(entry, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(-3, std::ios::end);
+    char byte = 0;
+    file.get(byte);
+    file.seekp(-3, std::ios::end);
+    file.put(static_cast<char>(byte ^ 0x55));
+  }
+  EXPECT_TRUE(take("repainted.png") == painted) << "a damaged entry is never shown";
+}
+
 TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
   TemporaryDirectory dir;
   std::string small = (dir.Path() / "small.png").string();
@@ -94,7 +124,9 @@ TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
 
 TEST(PictureProgramTest, WithoutADisplayTheWindowIsRefusedWithAHint) {
   TemporaryDirectory dir;
-  ProgramRun run = Kickvale("--frames 1 --data-dir '" + (dir.Path() / "data").string() + "'", dir);
+  ProgramRun run = Kickvale("--frames 1 --data-dir '" + (dir.Path() / "data").string() + "' --cache-dir '" +
+                                (dir.Path() / "cache").string() + "'",
+                            dir);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
 }
