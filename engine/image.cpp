@@ -25,13 +25,40 @@ struct Registry {
   std::vector<std::weak_ptr<Image>> later;
   std::size_t pruneAt = 64;
   std::vector<std::thread> threads;
+  // While pictures are painted ahead, their cache entries wait here: a
+  // disk's flushes would hold up the painting the first frame waits for.
+  bool deferWrites = false;
+  struct Write {
+    std::string key;
+    int w, h;
+    std::vector<std::uint8_t> pixels;
+  };
+  std::vector<Write> writes;
 
   ~Registry() {
     for (std::thread& t : threads) t.join();
   }
 };
 
+// Writes the entries waiting, until there are none.
+void WriteWaiting(Registry& registry) {
+  for (;;) {
+    Registry::Write write;
+    {
+      std::lock_guard lock(registry.mutex);
+      if (registry.writes.empty()) return;
+      write = std::move(registry.writes.back());
+      registry.writes.pop_back();
+    }
+    WriteCachedPicture(write.key, write.w, write.h, write.pixels);
+  }
+}
+
 Registry& TheRegistry() {
+  // The cache's own state is made first, so it outlives any painting
+  // thread the registry joins at exit.
+  static const bool cacheFirst = (PictureCacheDirectory(), true);
+  (void)cacheFirst;
   static Registry registry;
   return registry;
 }
@@ -143,7 +170,16 @@ void Image::EnsurePainted() const {
   });
   // Written once the picture is usable: whoever waits for it does not wait
   // for the disk too.
-  if (write) WriteCachedPicture(pending.key, width, height, rgba_);
+  if (!write) return;
+  Registry& registry = TheRegistry();
+  {
+    std::lock_guard lock(registry.mutex);
+    if (registry.deferWrites) {
+      registry.writes.push_back({pending.key, width, height, rgba_});
+      return;
+    }
+  }
+  WriteCachedPicture(pending.key, width, height, rgba_);
 }
 
 const std::vector<std::uint8_t>& Image::Rgba() const {
@@ -188,12 +224,15 @@ void PaintAhead(int threads) {
   auto next = std::make_shared<std::atomic<std::size_t>>(0);
   threads = std::clamp(threads, 1, static_cast<int>(shared->size()));
   std::lock_guard lock(registry.mutex);
+  registry.deferWrites = true;
   for (int t = 0; t < threads; ++t) {
-    registry.threads.emplace_back([shared, next] {
+    registry.threads.emplace_back([shared, next, &registry] {
       for (std::size_t i = next->fetch_add(1); i < shared->size(); i = next->fetch_add(1)) {
         (void)(*shared)[i]->Rgba();
         (*shared)[i].reset();  // let go as soon as it is painted
       }
+      // Everything is painted: now the cache's entries.
+      WriteWaiting(registry);
     });
   }
 }
@@ -206,6 +245,11 @@ void WaitForPaintAhead() {
     threads.swap(registry.threads);
   }
   for (std::thread& t : threads) t.join();
+  {
+    std::lock_guard lock(registry.mutex);
+    if (registry.threads.empty()) registry.deferWrites = false;
+  }
+  WriteWaiting(registry);
 }
 
 }  // namespace kv

@@ -4,6 +4,10 @@
 // pixel, unless the picture was meant to change.
 //
 //   build/release/bench/startup/picture_hashes > before.txt
+//
+// With --times each line also says how long the picture took to paint (or
+// to read, with a picture cache: none is set here).
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,6 +25,8 @@
 
 namespace {
 
+bool gTimes = false;
+
 std::uint64_t Fnv(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t h = 1469598103934665603ull;
   for (std::uint8_t b : bytes) {
@@ -35,9 +41,13 @@ void Print(const std::string& name, const kv::ImageRef& image) {
     std::printf("%s none\n", name.c_str());
     return;
   }
+  auto start = std::chrono::steady_clock::now();
   const std::vector<std::uint8_t>& pixels = image->Rgba();
-  std::printf("%s %dx%d %016llx\n", name.c_str(), image->width, image->height,
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s %dx%d %016llx", name.c_str(), image->width, image->height,
               static_cast<unsigned long long>(Fnv(pixels)));
+  if (gTimes) std::printf(" %.2f ms", ms);
+  std::printf("\n");
 }
 
 void PrintMaterial(const std::string& name, const kv::MaterialRef& material) {
@@ -46,8 +56,9 @@ void PrintMaterial(const std::string& name, const kv::MaterialRef& material) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace kv;
+  gTimes = argc > 1 && std::string(argv[1]) == "--times";
   for (const std::string& name : PictureNames()) Print(name, FindPicture(name));
   for (int group = 0; group < kRankBadgeGroups; ++group) Print("RankBadge/" + std::to_string(group), DrawRankBadge(group));
   FlagImages flags;
