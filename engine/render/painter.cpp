@@ -176,21 +176,41 @@ Color Paint::At(Vec2 p) const {
 
 namespace {
 
-// Lays `color` over the pixel at `coverage`, straight alpha. The arithmetic
-// is written out exactly once, here, in the order that fixes every
-// picture's bytes: the blend of a row must give the same bytes as this.
-inline void BlendPixel(std::uint8_t* px, Color color, float coverage) {
-  float sa = Clamp01(color.a * coverage);
-  if (sa <= 0) return;
-  float da = static_cast<float>(px[3]) / 255;
-  float keep = 1 - sa;
-  float outA = sa + da * keep;
-  float src[3] = {color.r, color.g, color.b};
-  for (int c = 0; c < 3; ++c) {
-    float dst = static_cast<float>(px[c]) / 255;
-    px[c] = ToByte(outA > 0 ? (src[c] * sa + dst * da * keep) / outA : 0);
+constexpr int kTile = 16;
+
+// The colours of up to a tile's row of pixels, channel by channel.
+struct RowColors {
+  float r[kTile], g[kTile], b[kTile], a[kTile];
+};
+
+// Lays the colours over `count` pixels of a row, pixel i at coverage[i],
+// straight alpha. The arithmetic, and its order, fixes every picture's
+// bytes: change it and every painted picture changes (bench/startup's
+// picture_hashes shows which). An uncovered pixel keeps its bytes.
+inline void BlendRow(std::uint8_t* __restrict px, int count, const RowColors& colors, const float* __restrict coverage) {
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t* p = px + i * 4;
+    float sa = Clamp01(colors.a[i] * coverage[i]);
+    float da = static_cast<float>(p[3]) / 255;
+    float keep = 1 - sa;
+    float outA = sa + da * keep;
+    float dr = static_cast<float>(p[0]) / 255, dg = static_cast<float>(p[1]) / 255, db = static_cast<float>(p[2]) / 255;
+    // Divided by 1 where nothing is left (the result is 0 there).
+    bool seen = outA > 0;
+    float divisor = seen ? outA : 1;
+    float r = (colors.r[i] * sa + dr * da * keep) / divisor;
+    float g = (colors.g[i] * sa + dg * da * keep) / divisor;
+    float b = (colors.b[i] * sa + db * da * keep) / divisor;
+    r = seen ? r : 0;
+    g = seen ? g : 0;
+    b = seen ? b : 0;
+    bool on = sa > 0;
+    std::uint8_t nr = ToByte(r), ng = ToByte(g), nb = ToByte(b), na = ToByte(outA);
+    p[0] = on ? nr : p[0];
+    p[1] = on ? ng : p[1];
+    p[2] = on ? nb : p[2];
+    p[3] = on ? na : p[3];
   }
-  px[3] = ToByte(outA);
 }
 
 }  // namespace
@@ -216,9 +236,28 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
   // Tile by tile: a tile whose centre is further from the edge than reach
   // plus its half diagonal is all inside or all outside (a distance never
   // changes faster than the point moves), so one look decides it.
-  constexpr int kTile = 16;
   const float halfDiagonal = kTile * 0.7072f;
   float covered[kTile];
+  RowColors colors;
+  if (solid) {
+    for (int i = 0; i < kTile; ++i) {
+      colors.r[i] = paint.a.r;
+      colors.g[i] = paint.a.g;
+      colors.b[i] = paint.a.b;
+      colors.a[i] = paint.a.a;
+    }
+  }
+  // The paint's colours along a row of the tile (a plain paint's are set).
+  auto colorsAlong = [&](int tx, int y, int count) {
+    if (solid) return;
+    for (int i = 0; i < count; ++i) {
+      Color c = paint.At({static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f});
+      colors.r[i] = c.r;
+      colors.g[i] = c.g;
+      colors.b[i] = c.b;
+      colors.a[i] = c.a;
+    }
+  };
   for (int ty = y0; ty <= y1; ty += kTile) {
     for (int tx = x0; tx <= x1; tx += kTile) {
       int ex = std::min(tx + kTile - 1, x1), ey = std::min(ty + kTile - 1, y1);
@@ -229,16 +268,10 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
       if (std::abs(d) > reach + halfDiagonal) {
         float c = coverage(d);
         if (c <= 0) continue;
+        for (int i = 0; i < count; ++i) covered[i] = c;
         for (int y = ty; y <= ey; ++y) {
-          std::uint8_t* px = at(tx, y);
-          if (solid) {
-            for (int i = 0; i < count; ++i) BlendPixel(px + i * 4, paint.a, c);
-          } else {
-            for (int i = 0; i < count; ++i) {
-              Vec2 p{static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f};
-              BlendPixel(px + i * 4, paint.At(p), c);
-            }
-          }
+          colorsAlong(tx, y, count);
+          BlendRow(at(tx, y), count, colors, covered);
         }
         continue;
       }
@@ -250,12 +283,8 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
           Vec2 p{static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f};
           covered[i] = coverage(local.Distance(p));
         }
-        std::uint8_t* px = at(tx, y);
-        for (int i = 0; i < count; ++i) {
-          if (covered[i] <= 0) continue;
-          Color color = solid ? paint.a : paint.At({static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f});
-          BlendPixel(px + i * 4, color, covered[i]);
-        }
+        colorsAlong(tx, y, count);
+        BlendRow(at(tx, y), count, colors, covered);
       }
     }
   }
