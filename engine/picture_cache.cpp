@@ -74,7 +74,7 @@ std::uint64_t GetLe(const std::uint8_t* p, int bytes) {
 }
 
 // Reads the whole file if it is no larger than `limit`.
-bool ReadAll(const std::filesystem::path& path, std::size_t limit, std::vector<std::uint8_t>& out) {
+bool ReadAll(const std::filesystem::path& path, std::size_t limit, std::string& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
@@ -158,6 +158,37 @@ std::filesystem::path CachedPictureFile(std::string_view key, int w, int h) {
   return directory / (name + ".picture");
 }
 
+std::string EncodeCachedPicture(std::string_view storedKey, int w, int h, const std::vector<std::uint8_t>& pixels) {
+  std::string out(kMagic, sizeof kMagic);
+  PutU32(out, static_cast<std::uint32_t>(storedKey.size()));
+  out += storedKey;
+  PutU32(out, static_cast<std::uint32_t>(w));
+  PutU32(out, static_cast<std::uint32_t>(h));
+  PutU64(out, Checksum(pixels.data(), pixels.size()));
+  out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+  return out;
+}
+
+bool DecodeCachedPicture(std::string_view entry, std::string_view storedKey, int w, int h,
+                         std::vector<std::uint8_t>& pixels) {
+  if (w <= 0 || h <= 0 || storedKey.size() > kMaxKey + 256) return false;
+  std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (bytes > kMaxPixelBytes) return false;
+  const std::size_t header = sizeof kMagic + 4 + storedKey.size() + 4 + 4 + 8;
+  if (entry.size() != header + bytes) return false;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(entry.data());
+  if (std::memcmp(p, kMagic, sizeof kMagic) != 0) return false;
+  p += sizeof kMagic;
+  if (GetLe(p, 4) != storedKey.size() || std::memcmp(p + 4, storedKey.data(), storedKey.size()) != 0) return false;
+  p += 4 + storedKey.size();
+  if (GetLe(p, 4) != static_cast<std::uint64_t>(w) || GetLe(p + 4, 4) != static_cast<std::uint64_t>(h)) return false;
+  std::uint64_t sum = GetLe(p + 8, 8);
+  p += 16;
+  if (Checksum(p, bytes) != sum) return false;
+  pixels.assign(p, p + bytes);
+  return true;
+}
+
 bool ReadCachedPicture(std::string_view key, int w, int h, std::vector<std::uint8_t>& pixels) {
   if (w <= 0 || h <= 0 || key.size() > kMaxKey) return false;
   std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -166,25 +197,15 @@ bool ReadCachedPicture(std::string_view key, int w, int h, std::vector<std::uint
   if (file.empty()) return false;
   std::string full = FullKey(key, w, h);
   const std::size_t header = sizeof kMagic + 4 + full.size() + 4 + 4 + 8;
-  std::vector<std::uint8_t> data;
   // Missing is not refused: it is simply not there yet.
-  if (!std::filesystem::exists(file)) return false;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return false;
+  std::string data;
   State& state = TheState();
-  auto refuse = [&] {
+  if (!ReadAll(file, header + bytes, data) || !DecodeCachedPicture(data, full, w, h, pixels)) {
     ++state.refused;
     return false;
-  };
-  if (!ReadAll(file, header + bytes, data) || data.size() != header + bytes) return refuse();
-  const std::uint8_t* p = data.data();
-  if (std::memcmp(p, kMagic, sizeof kMagic) != 0) return refuse();
-  p += sizeof kMagic;
-  if (GetLe(p, 4) != full.size() || std::memcmp(p + 4, full.data(), full.size()) != 0) return refuse();
-  p += 4 + full.size();
-  if (GetLe(p, 4) != static_cast<std::uint64_t>(w) || GetLe(p + 4, 4) != static_cast<std::uint64_t>(h)) return refuse();
-  std::uint64_t sum = GetLe(p + 8, 8);
-  p += 16;
-  if (Checksum(p, bytes) != sum) return refuse();
-  pixels.assign(p, p + bytes);
+  }
   ++state.read;
   return true;
 }
@@ -197,15 +218,7 @@ bool WriteCachedPicture(std::string_view key, int w, int h, const std::vector<st
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return false;
-  std::string full = FullKey(key, w, h);
-  std::string head(kMagic, sizeof kMagic);
-  PutU32(head, static_cast<std::uint32_t>(full.size()));
-  head += full;
-  PutU32(head, static_cast<std::uint32_t>(w));
-  PutU32(head, static_cast<std::uint32_t>(h));
-  PutU64(head, Checksum(pixels.data(), bytes));
-  const std::string_view pieces[] = {head, {reinterpret_cast<const char*>(pixels.data()), bytes}};
-  if (!WriteFileDurably(file, pieces).empty()) return false;
+  if (!WriteFileDurably(file, EncodeCachedPicture(FullKey(key, w, h), w, h, pixels)).empty()) return false;
   ++TheState().written;
   return true;
 }

@@ -47,6 +47,15 @@ struct PictureCacheCounts {
 PictureCacheCounts GetPictureCacheCounts();
 void ResetPictureCacheCounts();
 
+// An entry's bytes, as a file holds them: `storedKey` is the whole key the
+// entry is kept under (the picture's key, its size and the program). Decode
+// takes the pixels out of an entry only if every part of it is as it must
+// be for that key and size, or returns false; it reads nothing outside
+// `entry` whatever the bytes are.
+std::string EncodeCachedPicture(std::string_view storedKey, int w, int h, const std::vector<std::uint8_t>& pixels);
+bool DecodeCachedPicture(std::string_view entry, std::string_view storedKey, int w, int h,
+                         std::vector<std::uint8_t>& pixels);
+
 // A colour as a part of a cache key: exactly, so two colours that paint
 // differently never share an entry.
 std::string CacheKeyOf(float r, float g, float b, float a);
