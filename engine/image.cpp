@@ -107,6 +107,7 @@ Image::Image(Image&& other) noexcept
       pending_(std::move(other.pending_)) {}
 
 Image& Image::operator=(Image&& other) noexcept {
+  if (this == &other) return *this;
   width = other.width;
   height = other.height;
   version = other.version;

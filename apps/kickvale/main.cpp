@@ -124,7 +124,7 @@ int PaintThreads() {
 }
 
 int RunHeadless(const Flags& flags) {
-  // Headless nothing is drawn, so nothing is painted unless a test reads
+  // Headless, nothing is drawn, so nothing is painted unless a test reads
   // pixels; pictures are kept only in a cache it is given.
   if (!flags.cacheDir.empty()) kv::SetPictureCacheDirectory(flags.cacheDir);
   kv::HeadlessOptions options;
