@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include "engine/files.h"
 
@@ -21,6 +22,7 @@ constexpr char kMagic[8] = {'K', 'V', 'P', 'I', 'C', 'T', '0', '1'};
 // The largest picture kept: 4096 × 4096.
 constexpr std::size_t kMaxPixelBytes = std::size_t{4096} * 4096 * 4;
 constexpr std::size_t kMaxKey = 4096;
+constexpr const char* kVersionFolderPrefix = "pictures-";
 
 struct State {
   std::mutex mutex;
@@ -147,15 +149,49 @@ const std::string& ProgramVersion() {
   return version;
 }
 
+std::string Hex(std::uint64_t hash) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string name(16, '0');
+  for (int i = 0; i < 16; ++i) name[static_cast<std::size_t>(i)] = kHex[(hash >> (60 - 4 * i)) & 15];
+  return name;
+}
+
+// This program's folder in the cache: entries of another build are of no
+// use to it, and are dropped when it first writes (see below).
+const std::string& VersionFolder() {
+  static const std::string folder = std::string(kVersionFolderPrefix) + Hex(Fnv(ProgramVersion().data(), ProgramVersion().size()));
+  return folder;
+}
+
+// Whether a folder of the cache is one a build of this program made.
+bool IsVersionFolder(const std::string& name) {
+  std::string_view prefix = kVersionFolderPrefix;
+  if (name.size() != prefix.size() + 16 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
+}
+
+// Removes the folders other builds left in the cache, once a run for each
+// cache: it holds one build's pictures, however often the program is
+// rebuilt.
+void DropOtherVersions(const std::filesystem::path& directory) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> done;
+  std::lock_guard lock(mutex);
+  if (!done.insert(directory).second) return;
+  std::error_code error;
+  std::vector<std::filesystem::path> others;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    std::string name = entry.path().filename().string();
+    if (name != VersionFolder() && IsVersionFolder(name) && entry.is_directory(error)) others.push_back(entry.path());
+  }
+  for (const std::filesystem::path& other : others) std::filesystem::remove_all(other, error);
+}
+
 std::filesystem::path CachedPictureFile(std::string_view key, int w, int h) {
   std::filesystem::path directory = PictureCacheDirectory();
   if (directory.empty()) return {};
   std::string full = FullKey(key, w, h);
-  static const char kHex[] = "0123456789abcdef";
-  std::uint64_t hash = Fnv(full.data(), full.size());
-  std::string name(16, '0');
-  for (int i = 0; i < 16; ++i) name[static_cast<std::size_t>(i)] = kHex[(hash >> (60 - 4 * i)) & 15];
-  return directory / (name + ".picture");
+  return directory / VersionFolder() / (Hex(Fnv(full.data(), full.size())) + ".picture");
 }
 
 std::string EncodeCachedPicture(std::string_view storedKey, int w, int h, const std::vector<std::uint8_t>& pixels) {
@@ -218,6 +254,7 @@ bool WriteCachedPicture(std::string_view key, int w, int h, const std::vector<st
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return false;
+  DropOtherVersions(file.parent_path().parent_path());
   if (!WriteFileDurably(file, EncodeCachedPicture(FullKey(key, w, h), w, h, pixels)).empty()) return false;
   ++TheState().written;
   return true;

@@ -4,7 +4,9 @@
 // Each picture made with a cache key (Image::Later) is one file in the cache
 // directory, named by a hash of its key, its size and the program's version
 // (the build's own id), so a new build or a changed picture never finds an
-// old entry. An entry holds its key, its size and a checksum of its pixels;
+// old entry. The files are in a folder of their build ("pictures-" and a
+// hash of its version); the first entry a run writes drops the folders of
+// other builds, so the cache never holds more than one build's pictures. An entry holds its key, its size and a checksum of its pixels;
 // anything that does not match (a damaged, cut short or foreign file) is
 // ignored and the picture painted and written again, so a broken entry is
 // never shown. Entries are written durably and atomically (new file, then

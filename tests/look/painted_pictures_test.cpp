@@ -173,6 +173,20 @@ TEST_F(PictureCacheTest, ADamagedEntryIsPaintedAgainAndWrittenAfresh) {
   }
 }
 
+TEST_F(PictureCacheTest, AnotherBuildsPicturesAreDroppedAndNothingElse) {
+  std::filesystem::path cache = dir_.Path() / "cache";
+  std::filesystem::create_directories(cache / "pictures-0123456789abcdef");
+  ASSERT_TRUE(WriteFileDurably(cache / "pictures-0123456789abcdef" / "old.picture", "old").empty());
+  std::filesystem::create_directories(cache / "notes");  // not the cache's: kept
+  ASSERT_TRUE(WriteFileDurably(cache / "pictures.txt", "kept").empty());
+  std::atomic<int> paints{0};
+  (void)CountedPicture(paints, "Test/Ring/1")->Rgba();
+  EXPECT_FALSE(std::filesystem::exists(cache / "pictures-0123456789abcdef"));
+  EXPECT_TRUE(std::filesystem::exists(cache / "notes"));
+  EXPECT_TRUE(std::filesystem::exists(cache / "pictures.txt"));
+  EXPECT_TRUE(std::filesystem::exists(CachedPictureFile("Test/Ring/1", 48, 32)));
+}
+
 TEST_F(PictureCacheTest, AStadiumsPicturesAreKeptApartByItsColours) {
   StadiumPlan home, other;
   other.home = {0.5f, 0.1f, 0.1f, 1};

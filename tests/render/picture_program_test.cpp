@@ -79,7 +79,9 @@ TEST(PictureProgramTest, PicturesFromTheCacheOrFromADamagedCacheDrawTheSameFrame
   std::vector<std::uint8_t> painted = take("painted.png");
   ASSERT_FALSE(painted.empty());
   std::vector<std::filesystem::path> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(cache)) entries.push_back(entry.path());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
+    if (entry.is_regular_file()) entries.push_back(entry.path());
+  }
   ASSERT_GT(entries.size(), 5u) << "the scene's painted pictures are kept";
   EXPECT_TRUE(take("read.png") == painted) << "read from the cache, the frame is the same";
 
