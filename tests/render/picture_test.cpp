@@ -10,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/procedural_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "platform/desktop/desktop_backend.h"
@@ -66,6 +67,17 @@ void ExpectColor(Color got, Color want, float tolerance = 0.02f) {
   EXPECT_NEAR(got.r, want.r, tolerance);
   EXPECT_NEAR(got.g, want.g, tolerance);
   EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+TEST_F(PictureTest, AFineCheckerFarAwayIsTheMeanOfItsSquares) {
+  // Pixel-sized squares, red and green, of an odd size: seen small, the
+  // mip levels the renderer makes show their mean, not one colour or none.
+  Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, MakeChecker(255, 255, 1, {1, 0, 0, 1}, {0, 1, 0, 1})));
+  Image image = Draw();
+  Color middle = At(image, kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(middle.r, 0.5f, 0.1f);
+  EXPECT_NEAR(middle.g, 0.5f, 0.1f);
+  EXPECT_NEAR(middle.b, 0, 0.02f);
 }
 
 TEST_F(PictureTest, ARedQuadInTheMiddleIsRedInTheMiddle) {

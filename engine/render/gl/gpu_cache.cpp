@@ -1,5 +1,7 @@
 #include "engine/render/gl/gpu_cache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/log.h"
@@ -17,14 +19,55 @@ GpuCache::~GpuCache() {
   glDeleteTextures(1, &white_);
 }
 
+namespace {
+
+// The next smaller mip level of w × h RGBA pixels: each texel the mean of
+// the 2 × 2 it covers (an odd size's last row or column is left out), each
+// channel on its own, as generating mipmaps in GL does.
+void Halve(const std::uint8_t* src, int w, int h, std::vector<std::uint8_t>& dst, int& dw, int& dh) {
+  dw = std::max(w / 2, 1);
+  dh = std::max(h / 2, 1);
+  dst.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+  const auto stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < dh; ++y) {
+    const std::uint8_t* top = src + static_cast<std::size_t>(std::min(2 * y, h - 1)) * stride;
+    const std::uint8_t* bottom = src + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * stride;
+    std::uint8_t* out = dst.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) * 4;
+    for (int x = 0; x < dw; ++x) {
+      const auto left = static_cast<std::size_t>(std::min(2 * x, w - 1)) * 4;
+      const auto right = static_cast<std::size_t>(std::min(2 * x + 1, w - 1)) * 4;
+      for (std::size_t c = 0; c < 4; ++c) {
+        unsigned sum = 2u + top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
+        out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void GpuCache::Upload(GLuint id, const Image& image) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 (the image's top) goes first, so texture coordinate v = 0 is the
   // top row, as the engine's conventions say.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.Rgba().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  int w = image.width, h = image.height;
+  const std::uint8_t* pixels = image.Rgba().data();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  // The mip levels are made here rather than by glGenerateMipmap: a
+  // software GL (llvmpipe, the offscreen window) compiles a shader for it,
+  // which cost a start more than a tenth of a second; halving on the CPU is
+  // a few milliseconds for every picture of a scene.
+  std::vector<std::uint8_t> levels[2];
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    std::vector<std::uint8_t>& next = levels[level % 2];
+    int nw = 0, nh = 0;
+    Halve(pixels, w, h, next, nw, nh);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    pixels = next.data();
+    w = nw;
+    h = nh;
+  }
 }
 
 GLuint GpuCache::Texture(const std::shared_ptr<const Image>& image) {
