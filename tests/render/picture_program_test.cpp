@@ -97,6 +97,22 @@ TEST(PictureProgramTest, PicturesFromTheCacheOrFromADamagedCacheDrawTheSameFrame
   EXPECT_TRUE(take("repainted.png") == painted) << "a damaged entry is never shown";
 }
 
+TEST(PictureProgramTest, AHeadlessRunPaintsNoPicture) {
+  // Every picture painted with a cache key is written to the cache given:
+  // a headless run, which draws nothing, leaves it empty.
+  TemporaryDirectory dir;
+  std::filesystem::path cache = dir.Path() / "cache";
+  ProgramRun run = Kickvale("--headless --frames 30 --play -1 --cache-dir '" + cache.string() + "'", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(cache)) << "a picture was painted";
+  // The same run in a window paints them.
+  ProgramRun shown = Kickvale("--screenshot '" + (dir.Path() / "shown.png").string() +
+                                  "' --size 320x180 --play -1 --cache-dir '" + cache.string() + "'",
+                              dir);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(std::filesystem::exists(cache));
+}
+
 TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
   TemporaryDirectory dir;
   std::string small = (dir.Path() / "small.png").string();
