@@ -180,6 +180,7 @@ int RunWindow(const Flags& flags) {
   } else if (!picture) {
     kv::SetPictureCacheDirectory(kv::DefaultCacheDirectory());
   }
+  options.mipsAfterFirstFrame = !picture;
   if (picture) {
     options.fixedFrameTime = kPictureFrameTime;
     options.offscreenWhenNoDisplay = true;

@@ -148,6 +148,7 @@ struct Renderer::Impl {
   ImageRef softDot;
   RenderStats stats;
   bool targetErrorLogged = false;
+  bool deferMipsThisFrame = false;
   int glErrorsLogged = 0;
   std::vector<ColoredVertex> colored;
   std::vector<UiVertex> ui;
@@ -246,6 +247,8 @@ Renderer::~Renderer() {
 void Renderer::Render(Engine& engine, int width, int height) {
   Impl& r = *impl_;
   r.stats = {};
+  // Images the frame before drew without their mip levels get them now.
+  if (!r.deferMipsThisFrame) r.cache->MakePendingMips();
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (!r.target.Bind(width, height)) {
@@ -277,6 +280,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
   if (camera) r.DrawScene(engine, *camera, width, height);
   r.DrawUi(engine.GetUiDrawList(), width, height);
   r.cache->Collect();
+  if (r.deferMipsThisFrame) {
+    r.deferMipsThisFrame = false;
+    r.cache->DeferMips(false);
+  }
   glBindVertexArray(0);
   glUseProgram(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -661,6 +668,11 @@ void Renderer::Impl::DrawUi(const UiDrawList& list, int width, int height) {
   }
   glDisable(GL_SCISSOR_TEST);
   SetBlend(BlendMode::Opaque);
+}
+
+void Renderer::DeferMipsOfNextFrame() {
+  impl_->deferMipsThisFrame = true;
+  impl_->cache->DeferMips(true);
 }
 
 void Renderer::Present(int windowWidth, int windowHeight) {

@@ -1,7 +1,9 @@
 // Pictures of known scenes drawn offscreen: what must be where.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -26,7 +28,7 @@ const Color kBackground{0, 0, 1, 1};
 // along +z at a blue background.
 class PictureTest : public ::testing::Test {
  protected:
-  PictureTest() : backend_(Options()) {
+  explicit PictureTest(DesktopOptions options = Options()) : backend_(std::move(options)) {
     Node& camera = Scene().CreateNode("Camera");
     camera_ = &camera.Add<Camera>();
     camera_->background = kBackground;
@@ -69,15 +71,48 @@ void ExpectColor(Color got, Color want, float tolerance = 0.02f) {
   EXPECT_NEAR(got.b, want.b, tolerance);
 }
 
+// Pixel-sized squares, red and green, seen small.
+ImageRef FineChecker() { return MakeChecker(256, 256, 1, {1, 0, 0, 1}, {0, 1, 0, 1}); }
+
+// How many pixels about the middle are not the mean of the checker's two
+// colours. Read from the full-size level, neighbouring pixels land on
+// squares of either colour and many show mostly one of them.
+int PixelsNotTheMean(const Image& image) {
+  int count = 0;
+  for (int dx = -4; dx <= 4; ++dx) {
+    for (int dy = -4; dy <= 4; dy += 4) {
+      Color c = image.Pixel(kWidth / 2 + dx, kHeight / 2 + dy);
+      bool mean = std::abs(c.r - 0.5f) < 0.1f && std::abs(c.g - 0.5f) < 0.1f && c.b < 0.02f;
+      if (!mean) ++count;
+    }
+  }
+  return count;
+}
+
 TEST_F(PictureTest, AFineCheckerFarAwayIsTheMeanOfItsSquares) {
-  // Pixel-sized squares, red and green, of an odd size: seen small, the
-  // mip levels the renderer makes show their mean, not one colour or none.
-  Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, MakeChecker(255, 255, 1, {1, 0, 0, 1}, {0, 1, 0, 1})));
-  Image image = Draw();
-  Color middle = At(image, kWidth / 2, kHeight / 2);
-  EXPECT_NEAR(middle.r, 0.5f, 0.1f);
-  EXPECT_NEAR(middle.g, 0.5f, 0.1f);
-  EXPECT_NEAR(middle.b, 0, 0.02f);
+  // The mip levels show the squares' mean, not one colour, from a
+  // picture's first frame on.
+  Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, FineChecker()));
+  EXPECT_EQ(PixelsNotTheMean(Draw()), 0);
+}
+
+class MipsAfterFirstFrameTest : public PictureTest {
+ protected:
+  MipsAfterFirstFrameTest() : PictureTest(WithMipsAfterFirstFrame()) {}
+  static DesktopOptions WithMipsAfterFirstFrame() {
+    DesktopOptions o = Options();
+    o.mipsAfterFirstFrame = true;
+    return o;
+  }
+};
+
+TEST_F(MipsAfterFirstFrameTest, TheFirstFrameDrawsFullSizeLevelsAndTheSecondHasTheMips) {
+  Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, FineChecker()));
+  EXPECT_GT(PixelsNotTheMean(Draw()), 0);
+  EXPECT_EQ(PixelsNotTheMean(Draw()), 0);
+  // An image first drawn later gets its mip levels as it is uploaded.
+  Quad({0, 0, 4.5f}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, FineChecker()));
+  EXPECT_EQ(PixelsNotTheMean(Draw()), 0);
 }
 
 TEST_F(PictureTest, ARedQuadInTheMiddleIsRedInTheMiddle) {

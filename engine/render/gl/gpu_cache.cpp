@@ -1,7 +1,5 @@
 #include "engine/render/gl/gpu_cache.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "engine/log.h"
@@ -10,7 +8,7 @@ namespace kv {
 
 GpuCache::GpuCache(Log& log) : log_(log) {
   glGenTextures(1, &white_);
-  Upload(white_, Image(1, 1, {1, 1, 1, 1}));
+  Upload(white_, Image(1, 1, {1, 1, 1, 1}), true);
 }
 
 GpuCache::~GpuCache() {
@@ -19,54 +17,32 @@ GpuCache::~GpuCache() {
   glDeleteTextures(1, &white_);
 }
 
-namespace {
-
-// The next smaller mip level of w × h RGBA pixels: each texel the mean of
-// the 2 × 2 it covers (an odd size's last row or column is left out), each
-// channel on its own, as generating mipmaps in GL does.
-void Halve(const std::uint8_t* src, int w, int h, std::vector<std::uint8_t>& dst, int& dw, int& dh) {
-  dw = std::max(w / 2, 1);
-  dh = std::max(h / 2, 1);
-  dst.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
-  const auto stride = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < dh; ++y) {
-    const std::uint8_t* top = src + static_cast<std::size_t>(std::min(2 * y, h - 1)) * stride;
-    const std::uint8_t* bottom = src + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * stride;
-    std::uint8_t* out = dst.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) * 4;
-    for (int x = 0; x < dw; ++x) {
-      const auto left = static_cast<std::size_t>(std::min(2 * x, w - 1)) * 4;
-      const auto right = static_cast<std::size_t>(std::min(2 * x + 1, w - 1)) * 4;
-      for (std::size_t c = 0; c < 4; ++c) {
-        unsigned sum = 2u + top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
-        out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
-      }
-    }
-  }
-}
-
-}  // namespace
-
-void GpuCache::Upload(GLuint id, const Image& image) {
+void GpuCache::Upload(GLuint id, const Image& image, bool mips) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 (the image's top) goes first, so texture coordinate v = 0 is the
   // top row, as the engine's conventions say.
-  int w = image.width, h = image.height;
-  const std::uint8_t* pixels = image.Rgba().data();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  // The mip levels are made here rather than by glGenerateMipmap: a
-  // software GL (llvmpipe, the offscreen window) compiles a shader for it,
-  // which cost a start more than a tenth of a second; halving on the CPU is
-  // a few milliseconds for every picture of a scene.
-  std::vector<std::uint8_t> levels[2];
-  for (int level = 1; w > 1 || h > 1; ++level) {
-    std::vector<std::uint8_t>& next = levels[level % 2];
-    int nw = 0, nh = 0;
-    Halve(pixels, w, h, next, nw, nh);
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
-    pixels = next.data();
-    w = nw;
-    h = nh;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.Rgba().data());
+  if (mips) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAllLevels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    // Only the full-size level for now: with its highest level 0 the
+    // texture is complete, and the samplers' mipmap filters read level 0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+}
+
+void GpuCache::MakePendingMips() {
+  if (!mipsPending_) return;
+  mipsPending_ = false;
+  for (auto& [key, entry] : textures_) {
+    if (!entry.mipsPending) continue;
+    entry.mipsPending = false;
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAllLevels);
+    glGenerateMipmap(GL_TEXTURE_2D);
   }
 }
 
@@ -79,7 +55,9 @@ GLuint GpuCache::Texture(const std::shared_ptr<const Image>& image) {
   bool same = entry.id && entry.source.lock() == image;
   if (same && entry.version == image->version) return entry.id;
   if (!entry.id) glGenTextures(1, &entry.id);
-  Upload(entry.id, *image);
+  Upload(entry.id, *image, !deferMips_);
+  entry.mipsPending = deferMips_;
+  mipsPending_ = mipsPending_ || deferMips_;
   entry.source = image;
   entry.version = image->version;
   return entry.id;
