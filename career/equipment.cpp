@@ -40,17 +40,18 @@ constexpr std::array<std::array<Color, 2>, 11> kBallColors = {{
     {{{0.70f, 0.90f, 1.00f, 1}, {1.00f, 1.00f, 1.00f, 1}}},
 }};
 
+// The balls' textures are painted when first drawn.
 ImageRef StripedBall(Color a, Color b) {
-  auto image = std::make_shared<Image>(32, 16, a);
-  for (int y = 0; y < image->height; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      // Two bands round the ball and laces along the top.
-      bool band = (y >= 3 && y < 5) || (y >= 11 && y < 13);
-      bool lace = y >= 6 && y < 10 && x >= 12 && x < 20 && x % 2 == 0;
-      if (band || lace) image->SetPixel(x, y, b);
+  return Image::Later(32, 16, a, [b](Image& image) {
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        // Two bands round the ball and laces along the top.
+        bool band = (y >= 3 && y < 5) || (y >= 11 && y < 13);
+        bool lace = y >= 6 && y < 10 && x >= 12 && x < 20 && x % 2 == 0;
+        if (band || lace) image.SetPixel(x, y, b);
+      }
     }
-  }
-  return image;
+  });
 }
 
 }  // namespace
@@ -72,16 +73,16 @@ std::vector<EquipmentData> MakeEquipment() {
 }
 
 ImageRef DiamondBallTexture() {
-  auto image = std::make_shared<Image>(32, 16, Color{0.75f, 0.92f, 1, 1});
-  for (int y = 0; y < image->height; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      // Facets: a diagonal lattice of light and shade.
-      int d = (x + y) % 8, e = (x - y + 64) % 8;
-      if (d == 0 || e == 0) image->SetPixel(x, y, {1, 1, 1, 1});
-      else if ((x / 4 + y / 4) % 2 == 0) image->SetPixel(x, y, {0.55f, 0.80f, 0.95f, 1});
+  return Image::Later(32, 16, {0.75f, 0.92f, 1, 1}, [](Image& image) {
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        // Facets: a diagonal lattice of light and shade.
+        int d = (x + y) % 8, e = (x - y + 64) % 8;
+        if (d == 0 || e == 0) image.SetPixel(x, y, {1, 1, 1, 1});
+        else if ((x / 4 + y / 4) % 2 == 0) image.SetPixel(x, y, {0.55f, 0.80f, 0.95f, 1});
+      }
     }
-  }
-  return image;
+  });
 }
 
 float EquipmentStatsCalculate(const std::vector<EquipmentData>& equipment, int kind, int item, int tier, int stat) {

@@ -42,30 +42,31 @@ ImageRef DrawFlag(std::string_view name) {
   if (b == a) b = a == kFlagColors[1] ? kFlagColors[5] : kFlagColors[1];
   if (c == a || c == b) c = (a == kFlagColors[1] || b == kFlagColors[1]) ? kFlagColors[5] : kFlagColors[1];
 
-  auto flag = std::make_shared<Image>(64, 40, a);
-  for (int y = 0; y < flag->height; ++y) {
-    for (int x = 0; x < flag->width; ++x) {
-      Color px = a;
-      switch (design) {
-        case 0:  // three horizontal stripes
-          px = y < 13 ? a : (y < 27 ? b : c);
-          break;
-        case 1:  // three vertical stripes
-          px = x < 21 ? a : (x < 43 ? b : c);
-          break;
-        case 2: {  // a disc on a field with a band
-          float dx = static_cast<float>(x) - 32, dy = static_cast<float>(y) - 20;
-          px = std::sqrt(dx * dx + dy * dy) < 11 ? c : (y >= 30 ? b : a);
-          break;
+  // Painted when first drawn.
+  return Image::Later(64, 40, a, [design, a, b, c](Image& flag) {
+    for (int y = 0; y < flag.height; ++y) {
+      for (int x = 0; x < flag.width; ++x) {
+        Color px = a;
+        switch (design) {
+          case 0:  // three horizontal stripes
+            px = y < 13 ? a : (y < 27 ? b : c);
+            break;
+          case 1:  // three vertical stripes
+            px = x < 21 ? a : (x < 43 ? b : c);
+            break;
+          case 2: {  // a disc on a field with a band
+            float dx = static_cast<float>(x) - 32, dy = static_cast<float>(y) - 20;
+            px = std::sqrt(dx * dx + dy * dy) < 11 ? c : (y >= 30 ? b : a);
+            break;
+          }
+          default:  // a diagonal band
+            px = std::abs(x - y * 64 / 40) < 9 ? b : (x < y * 64 / 40 ? a : c);
+            break;
         }
-        default:  // a diagonal band
-          px = std::abs(x - y * 64 / 40) < 9 ? b : (x < y * 64 / 40 ? a : c);
-          break;
+        flag.SetPixel(x, y, px);
       }
-      flag->SetPixel(x, y, px);
     }
-  }
-  return flag;
+  });
 }
 
 FlagImages::FlagImages() {

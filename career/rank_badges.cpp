@@ -54,10 +54,9 @@ std::vector<Vec2> Shield(float inset) {
   return points;
 }
 
-ImageRef PaintBadge(int group) {
+void PaintBadge(Image& image, int group) {
   const Metal& metal = kMetals[group];
-  auto image = std::make_shared<Image>(static_cast<int>(kSize), static_cast<int>(kSize), Color{1, 1, 1, 0});
-  Painter p(*image);
+  Painter p(image);
   const float s = kSize;
   // A laurel wreath from gold up: leaves along two arcs.
   if (group >= 3) {
@@ -101,7 +100,6 @@ ImageRef PaintBadge(int group) {
   }
   // A sheen across the top of the shield.
   p.Fill(PaintShape::Ellipse({s * 0.42f, s * 0.24f}, {s * 0.24f, s * 0.08f}), Paint::Solid({1, 1, 1, 0.12f}));
-  return image;
 }
 
 }  // namespace
@@ -113,7 +111,13 @@ int RankBadgeGroup(int level) {
 
 ImageRef DrawRankBadge(int group) {
   group = std::clamp(group, 0, kRankBadgeGroups - 1);
-  return SharedPicture("RankBadge/" + std::to_string(group), [group] { return PaintBadge(group); });
+  std::string key = "RankBadge/" + std::to_string(group);
+  // Painted when first drawn; the cache key's number is the version of the
+  // badges' code (bump it when they change).
+  return SharedPicture(key, [group, key] {
+    return Image::Later(static_cast<int>(kSize), static_cast<int>(kSize), {1, 1, 1, 0},
+                        [group](Image& image) { PaintBadge(image, group); }, key + "/1");
+  });
 }
 
 static_assert(kRankNames.size() == 34, "one badge entry per rank title");

@@ -1,6 +1,6 @@
 #include "content/boost_art.h"
 
-#include <memory>
+#include <utility>
 
 #include "engine/render/painter.h"
 
@@ -14,9 +14,11 @@ constexpr float kPictureSize = 64;
 Vec2 At(float x, float y) { return {(x + 0.5f) * kPictureSize, (0.5f - y) * kPictureSize}; }
 float Across(float length) { return length * kPictureSize; }
 
-ImageRef Blank() {
+// A blank picture of the boosts' size that `paint` paints when it is
+// first drawn.
+ImageRef Later(Image::PaintFn paint) {
   auto size = static_cast<int>(kPictureSize);
-  return std::make_shared<Image>(size, size, Color{1, 1, 1, 0});
+  return Image::Later(size, size, Color{1, 1, 1, 0}, std::move(paint));
 }
 
 // The sign, white on its badge: wind lines struck through, an
@@ -44,21 +46,21 @@ void PaintSign(Painter& painter, BoostSign sign) {
 }  // namespace
 
 ImageRef PaintBoostBadge(BoostSign sign, Color colour) {
-  ImageRef image = Blank();
-  Painter painter(*image);
-  painter.Fill(PaintShape::Circle(At(0, 0), Across(0.47f)), Paint::Solid({1, 1, 1, 1}));
-  painter.Fill(PaintShape::Circle(At(0, 0), Across(0.41f)),
-               Paint::Solid({colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1}));
-  PaintSign(painter, sign);
-  return image;
+  return Later([sign, colour](Image& image) {
+    Painter painter(image);
+    painter.Fill(PaintShape::Circle(At(0, 0), Across(0.47f)), Paint::Solid({1, 1, 1, 1}));
+    painter.Fill(PaintShape::Circle(At(0, 0), Across(0.41f)),
+                 Paint::Solid({colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1}));
+    PaintSign(painter, sign);
+  });
 }
 
 ImageRef PaintBoostCross() {
-  ImageRef image = Blank();
-  Painter(*image).Fill(
-      PaintShape::Strokes({{At(-0.4f, -0.4f), At(0.4f, 0.4f)}, {At(-0.4f, 0.4f), At(0.4f, -0.4f)}}, Across(0.14f)),
-      Paint::Solid({1, 1, 1, 1}));
-  return image;
+  return Later([](Image& image) {
+    Painter(image).Fill(
+        PaintShape::Strokes({{At(-0.4f, -0.4f), At(0.4f, 0.4f)}, {At(-0.4f, 0.4f), At(0.4f, -0.4f)}}, Across(0.14f)),
+        Paint::Solid({1, 1, 1, 1}));
+  });
 }
 
 }  // namespace kv

@@ -1,5 +1,5 @@
-// The boosts' pictures, painted: a badge per boost and the cross shown on a
-// boost the opponent used. The match's boost scene (match/boost_scene.cpp)
+// The boosts' pictures, painted when they are first drawn: a badge per
+// boost and the cross shown on a boost the opponent used. The match's boost scene (match/boost_scene.cpp)
 // puts them on its HUD.
 #pragma once
 

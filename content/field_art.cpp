@@ -39,7 +39,30 @@ struct WordFit {
   float aspect = 1;  // width over height of the painted word
 };
 
-WordFit PaintAtlas(Image& atlas, const char* word) {
+// The end zone's word as laid out in the atlas, as wide as it fits.
+struct WordLayout {
+  StrokeText text;
+  float left = 0, top = 0, height = 0;
+};
+
+WordLayout LayOutWord(const char* word) {
+  WordLayout w;
+  StrokeText text = LayOutStrokeText(word, {0, 0}, kWordHeight - 16, 0.17f, 0.22f);
+  float scale = std::min(1.0f, (kAtlasWidth - 16) / std::max(text.width, 1.0f));
+  w.height = (kWordHeight - 16) * scale;
+  text = LayOutStrokeText(word, {0, 0}, w.height, 0.17f, 0.22f);
+  w.left = (kAtlasWidth - text.width) * 0.5f;
+  w.top = kWordTop + (kWordHeight - w.height) * 0.5f;
+  w.text = LayOutStrokeText(word, {w.left, w.top}, w.height, 0.17f, 0.22f);
+  return w;
+}
+
+WordFit FitOf(const WordLayout& w) {
+  return {Uv(w.left - 2, w.top - 2, w.left + w.text.width + 2, w.top + w.height + 2),
+          (w.text.width + 4) / (w.height + 4)};
+}
+
+void PaintAtlas(Image& atlas, const WordLayout& word) {
   Painter painter(atlas);
   // The line: solid across its middle, soft at both edges (v runs across).
   painter.Fill(PaintShape::Rect({0, 7}, {32, 25}), Paint::Solid({1, 1, 1, 1}), 5);
@@ -55,15 +78,7 @@ WordFit PaintAtlas(Image& atlas, const char* word) {
   float ax = 6 * kDigitCellW + 4;
   painter.Fill(PaintShape::Polygon({{ax + 2, kDigitTop + 40}, {ax + 38, kDigitTop + 18}, {ax + 38, kDigitTop + 62}}),
                Paint::Solid({1, 1, 1, 1}));
-  // The end zone's word, as wide as it fits.
-  StrokeText text = LayOutStrokeText(word, {0, 0}, kWordHeight - 16, 0.17f, 0.22f);
-  float scale = std::min(1.0f, (kAtlasWidth - 16) / std::max(text.width, 1.0f));
-  float height = (kWordHeight - 16) * scale;
-  text = LayOutStrokeText(word, {0, 0}, height, 0.17f, 0.22f);
-  float left = (kAtlasWidth - text.width) * 0.5f, top = kWordTop + (kWordHeight - height) * 0.5f;
-  text = LayOutStrokeText(word, {left, top}, height, 0.17f, 0.22f);
-  painter.Fill(StrokeTextShape(text), Paint::Solid({1, 1, 1, 1}));
-  return {Uv(left - 2, top - 2, left + text.width + 2, top + height + 2), (text.width + 4) / (height + 4)};
+  painter.Fill(StrokeTextShape(word.text), Paint::Solid({1, 1, 1, 1}));
 }
 
 // A flat quad on the ground at height y: a rectangle whose reading
@@ -82,13 +97,17 @@ void Stripe(Mesh& m, Vec3 a, Vec3 b, float width, Color c) {
   AppendQuad(m, a - side, b - side, b + side, a + side, c, kLineUv.min, kLineUv.max);
 }
 
+// The cache keys' versions: bump one when its picture's code changes.
+constexpr const char* kGrainKey = "Field/Grain/1";
+constexpr const char* kAtlasKey = "Field/Paint/1/";
+
 ImageRef MakeGrassGrain() {
-  auto image = std::make_shared<Image>(128, 128, Color{1, 1, 1, 1});
-  Painter painter(*image);
-  painter.Grain(24, 0.86f, 11);
-  painter.Grain(5, 0.84f, 12);
-  painter.Grain(1.6f, 0.8f, 13);
-  return image;
+  return Image::Later(128, 128, {1, 1, 1, 1}, [](Image& image) {
+    Painter painter(image);
+    painter.Grain(24, 0.86f, 11);
+    painter.Grain(5, 0.84f, 12);
+    painter.Grain(1.6f, 0.8f, 13);
+  }, kGrainKey);
 }
 
 MeshRef MakeGrass(const FieldPlan& plan, float endLineZ) {
@@ -244,9 +263,11 @@ FieldArt MakeFieldArt(const FieldPlan& plan) {
   // blending four, for a quarter of the work.
   art.dry->minify = art.wet->minify = TextureMinify::Nearest;
 
-  auto atlas = std::make_shared<Image>(kAtlasWidth, kAtlasHeight, Color{1, 1, 1, 0});
-  WordFit word = PaintAtlas(*atlas, plan.endZoneWord);
-  art.paint = MakePaint(plan, art.endLineZ, word);
+  auto layout = std::make_shared<WordLayout>(LayOutWord(plan.endZoneWord));
+  ImageRef atlas = Image::Later(kAtlasWidth, kAtlasHeight, {1, 1, 1, 0},
+                                [layout](Image& image) { PaintAtlas(image, *layout); },
+                                std::string(kAtlasKey) + plan.endZoneWord);
+  art.paint = MakePaint(plan, art.endLineZ, FitOf(*layout));
   art.paintMaterial = MakeMaterial(Shader::Lit, {0.96f, 0.96f, 0.94f, 0.95f}, atlas);
   art.paintMaterial->blend = BlendMode::Alpha;
   art.paintMaterial->doubleSided = true;

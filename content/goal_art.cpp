@@ -44,20 +44,21 @@ void AppendTube(Mesh& m, const std::vector<Vec3>& path, float radius, Color colo
   m.Touch();
 }
 
+// Painted when first drawn; the number in each cache key is its code's
+// version (bump it when the picture changes).
 ImageRef MakeNetTexture() {
-  auto image = std::make_shared<Image>(64, 64, Color{1, 1, 1, 0});
-  Painter painter(*image);
-  for (int k = 0; k < 4; ++k) {
-    float at = static_cast<float>(k) * 16 + 8;
-    painter.Fill(PaintShape::Rect({at - 1.2f, 0}, {at + 1.2f, 64}), Paint::Solid({1, 1, 1, 1}));
-    painter.Fill(PaintShape::Rect({0, at - 1.2f}, {64, at + 1.2f}), Paint::Solid({1, 1, 1, 1}));
-  }
-  return image;
+  return Image::Later(64, 64, {1, 1, 1, 0}, [](Image& image) {
+    Painter painter(image);
+    for (int k = 0; k < 4; ++k) {
+      float at = static_cast<float>(k) * 16 + 8;
+      painter.Fill(PaintShape::Rect({at - 1.2f, 0}, {at + 1.2f, 64}), Paint::Solid({1, 1, 1, 1}));
+      painter.Fill(PaintShape::Rect({0, at - 1.2f}, {64, at + 1.2f}), Paint::Solid({1, 1, 1, 1}));
+    }
+  }, "Goal/Net/1");
 }
 
-ImageRef MakePennant() {
-  auto image = std::make_shared<Image>(128, 64, Color{1, 0.62f, 0.1f, 1});
-  Painter painter(*image);
+void PaintPennant(Image& image) {
+  Painter painter(image);
   painter.Fill(PaintShape::Rect({0, 24}, {128, 40}), Paint::Solid({0.08f, 0.16f, 0.45f, 1}));
   // A white star near the pole.
   std::vector<Vec2> star;
@@ -68,8 +69,9 @@ ImageRef MakePennant() {
   }
   painter.Fill(PaintShape::Polygon(star), Paint::Solid({1, 1, 1, 1}));
   painter.Grain(6, 0.9f, 41);
-  return image;
 }
+
+ImageRef MakePennant() { return Image::Later(128, 64, {1, 0.62f, 0.1f, 1}, PaintPennant, "Goal/Pennant/1"); }
 
 }  // namespace
 

@@ -25,15 +25,18 @@ Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 // A picture of w × h canvas units, and a painter working in those units;
 // smooth pictures (panels, glows) are painted at a lower scale and look the
 // same stretched.
+struct ArtSize {
+  float w, h;
+  float scale = kScale;
+  Color fill = {1, 1, 1, 0};
+  int Width() const { return static_cast<int>(std::lround(w * scale)); }
+  int Height() const { return static_cast<int>(std::lround(h * scale)); }
+};
+
 struct Art {
-  float scale;
-  ImageRef image;
+  float w, h, scale;
   Painter painter;
-  Art(float w, float h, float scale_ = kScale, Color fill = {1, 1, 1, 0})
-      : scale(scale_),
-        image(std::make_shared<Image>(static_cast<int>(std::lround(w * scale)),
-                                      static_cast<int>(std::lround(h * scale)), fill)),
-        painter(*image) {}
+  Art(Image& canvas, const ArtSize& size) : w(size.w), h(size.h), scale(size.scale), painter(canvas) {}
   Vec2 V(float x, float y) const { return {x * scale, y * scale}; }
   float L(float length) const { return length * scale; }
   PaintShape Box(float x0, float y0, float x1, float y1, float radius) const {
@@ -42,8 +45,8 @@ struct Art {
 };
 
 // A dark glassy panel: a gradient, a fine light rim and a sheen on top.
-ImageRef Panel(float w, float h, float radius, Color accent, bool accentBelow, float scale = kScale) {
-  Art a(w, h, scale);
+void Panel(Art& a, float radius, Color accent, bool accentBelow) {
+  const float w = a.w, h = a.h;
   a.painter.Glow(a.Box(3, 4, w - 3, h - 1, radius), a.L(3), {0, 0, 0, 0.25f});
   a.painter.Fill(a.Box(2, 2, w - 2, h - 2, radius),
                  Paint::Linear(a.V(0, 2), {0.1f, 0.14f, 0.3f, 0.94f}, a.V(0, h - 2), {0.03f, 0.05f, 0.13f, 0.94f}));
@@ -55,12 +58,10 @@ ImageRef Panel(float w, float h, float radius, Color accent, bool accentBelow, f
     a.painter.Fill(a.Box(2.5f, radius * 0.8f, 6, h - radius * 0.8f, 1.5f), Paint::Solid(accent));
   }
   a.painter.Outline(a.Box(2, 2, w - 2, h - 2, radius), a.L(1), Paint::Solid({1, 1, 1, 0.22f}));
-  return a.image;
 }
 
-ImageRef ScoreBoard() {
-  constexpr float w = 540, h = 68;
-  Art a(w, h, 1.5f);
+void ScoreBoard(Art& a) {
+  const float w = a.w, h = a.h;
   a.painter.Glow(a.Box(4, 5, w - 4, h - 1, 16), a.L(4), {0, 0, 0, 0.3f});
   a.painter.Fill(a.Box(2, 2, w - 2, h - 2, 16),
                  Paint::Linear(a.V(0, 2), {0.1f, 0.14f, 0.32f, 0.95f}, a.V(0, h), {0.03f, 0.05f, 0.14f, 0.95f}));
@@ -72,28 +73,22 @@ ImageRef ScoreBoard() {
   a.painter.Fill(a.Box(20, h - 7, w / 2 - 62, h - 4, 1.5f), Paint::Solid(kGold));
   a.painter.Fill(a.Box(w / 2 + 62, h - 7, w - 20, h - 4, 1.5f), Paint::Solid({0.95f, 0.3f, 0.25f, 1}));
   a.painter.Outline(a.Box(2, 2, w - 2, h - 2, 16), a.L(1.2f), Paint::Solid({1, 1, 1, 0.25f}));
-  return a.image;
 }
 
-ImageRef ScoreBox() {
-  constexpr float w = 64, h = 54;
-  Art a(w, h);
+void ScoreBox(Art& a) {
+  const float w = a.w, h = a.h;
   a.painter.Fill(a.Box(2, 2, w - 2, h - 2, 9), Paint::Linear(a.V(0, 2), {1, 1, 1, 0.16f}, a.V(0, h), {1, 1, 1, 0.05f}));
   a.painter.Outline(a.Box(2, 2, w - 2, h - 2, 9), a.L(1), Paint::Solid({1, 1, 1, 0.3f}));
-  return a.image;
 }
 
-ImageRef FlagFrame() {
-  constexpr float w = 54, h = 38;
-  Art a(w, h);
+void FlagFrame(Art& a) {
+  const float w = a.w, h = a.h;
   a.painter.Fill(a.Box(3, 3, w - 3, h / 2, 3), Paint::Linear(a.V(0, 3), {1, 1, 1, 0.32f}, a.V(0, h / 2), {1, 1, 1, 0.04f}));
   a.painter.Outline(a.Box(3, 3, w - 3, h - 3, 4), a.L(2), Paint::Solid({1, 1, 1, 0.9f}));
-  return a.image;
 }
 
-ImageRef MeterFrame() {
-  constexpr float w = 40, h = 264;
-  Art a(w, h);
+void MeterFrame(Art& a) {
+  const float w = a.w, h = a.h;
   a.painter.Glow(a.Box(4, 4, w - 4, h - 4, 14), a.L(4), {0, 0, 0, 0.35f});
   a.painter.Fill(a.Box(4, 4, w - 4, h - 4, 14), Paint::Solid({0.02f, 0.03f, 0.08f, 0.7f}));
   // Marks every tenth of the way.
@@ -102,34 +97,26 @@ ImageRef MeterFrame() {
     a.painter.Fill(a.Box(w - 11, y - 0.6f, w - 6, y + 0.6f, 0.5f), Paint::Solid({1, 1, 1, 0.35f}));
   }
   a.painter.Outline(a.Box(4, 4, w - 4, h - 4, 14), a.L(1.6f), Paint::Solid({1, 1, 1, 0.75f}));
-  return a.image;
 }
 
-ImageRef MeterBar(bool power) {
-  constexpr float w = 26, h = 248;
-  Art a(w, h);
+void MeterBar(Art& a, bool power) {
+  const float w = a.w, h = a.h;
   Paint fill = power ? Paint::Linear(a.V(0, 0), {1, 0.92f, 0.25f, 1}, a.V(0, h), {0.2f, 0.85f, 0.3f, 1})
                      : Paint::Solid(kWhite);
   a.painter.Fill(a.Box(1, 1, w - 1, h - 1, 10), fill);
   // A sheen down one side makes it read as a tube.
   a.painter.Fill(a.Box(4, 4, 10, h - 4, 3), Paint::Solid({1, 1, 1, 0.35f}));
-  return a.image;
 }
 
-ImageRef GoalIcon() {
-  constexpr float w = 40, h = 40;
-  Art a(w, h);
+void GoalIcon(Art& a) {
   PaintShape posts = PaintShape::Strokes({{a.V(9, 6), a.V(9, 22), a.V(31, 22), a.V(31, 6)}, {a.V(20, 22), a.V(20, 35)}},
                                a.L(3.4f));
   a.painter.Glow(posts, a.L(2), {0, 0, 0, 0.5f});
   a.painter.Fill(posts, Paint::Solid({1, 0.84f, 0.15f, 1}));
-  return a.image;
 }
 
 // The wind arrow points down the picture; the HUD turns it with the wind.
-ImageRef WindArrow() {
-  constexpr float w = 48, h = 48;
-  Art a(w, h);
+void WindArrow(Art& a) {
   PaintShape ring = PaintShape::Circle(a.V(24, 24), a.L(21));
   a.painter.Fill(ring, Paint::Solid({0, 0, 0, 0.35f}));
   a.painter.Outline(ring, a.L(1.5f), Paint::Solid({1, 1, 1, 0.5f}));
@@ -137,35 +124,27 @@ ImageRef WindArrow() {
                                 a.V(19.5f, 27), a.V(12, 27)});
   a.painter.Glow(arrow, a.L(2.5f), {0, 0, 0, 0.5f});
   a.painter.Fill(arrow, Paint::Linear(a.V(0, 7), {0.75f, 0.92f, 1, 1}, a.V(0, 42), {1, 1, 1, 1}));
-  return a.image;
 }
 
-ImageRef WindIcon() {
-  constexpr float w = 40, h = 40;
-  Art a(w, h);
+void WindIcon(Art& a) {
   PaintShape gusts = PaintShape::Strokes({{a.V(5, 13), a.V(26, 13), a.V(31, 9), a.V(28, 4)},
                                 {a.V(5, 21), a.V(33, 21), a.V(37, 26), a.V(33, 31)},
                                 {a.V(8, 29), a.V(22, 29)}},
                                a.L(3));
   a.painter.Fill(gusts, Paint::Solid({0.8f, 0.92f, 1, 1}));
-  return a.image;
 }
 
-ImageRef Pause() {
-  constexpr float w = 60, h = 60;
-  Art a(w, h);
+void Pause(Art& a) {
   PaintShape disc = PaintShape::Circle(a.V(30, 30), a.L(26));
   a.painter.Glow(disc, a.L(3), {0, 0, 0, 0.3f});
   a.painter.Fill(disc, Paint::Linear(a.V(0, 4), {0.12f, 0.17f, 0.36f, 0.92f}, a.V(0, 56), {0.04f, 0.06f, 0.15f, 0.92f}));
   a.painter.Outline(disc, a.L(1.5f), Paint::Solid({1, 1, 1, 0.6f}));
   a.painter.Fill(a.Box(21, 18, 27, 42, 2), Paint::Solid(kWhite));
   a.painter.Fill(a.Box(33, 18, 39, 42, 2), Paint::Solid(kWhite));
-  return a.image;
 }
 
-ImageRef Countdown(char digit) {
-  constexpr float w = 220, h = 220;
-  Art a(w, h, 1.5f);
+void Countdown(Art& a, char digit) {
+  const float w = a.w;
   const char text[2] = {digit, 0};
   StrokeText glyph = LayOutStrokeText(text, {0, 0}, a.L(150), 0.2f);
   glyph = LayOutStrokeText(text, {(a.L(w) - glyph.width) * 0.5f, a.L(35)}, a.L(150), 0.2f);
@@ -173,23 +152,18 @@ ImageRef Countdown(char digit) {
   a.painter.Glow(shape, a.L(26), {1, 0.7f, 0.15f, 0.35f});
   a.painter.Outline(shape, a.L(12), Paint::Solid({0.04f, 0.06f, 0.16f, 1}));
   a.painter.Fill(shape, Paint::Linear(a.V(0, 35), {1, 1, 0.9f, 1}, a.V(0, 185), {1, 0.72f, 0.1f, 1}));
-  return a.image;
 }
 
 // Behind a countdown digit: a ring of light.
-ImageRef CountdownRing() {
-  constexpr float w = 240, h = 240;
-  Art a(w, h, 1);
+void CountdownRing(Art& a) {
   PaintShape ring = PaintShape::Circle(a.V(120, 120), a.L(92));
   a.painter.Glow(ring, a.L(24), {1, 0.7f, 0.15f, 0.25f});
   a.painter.Fill(ring, Paint::Radial(a.V(120, 120), a.L(92), {0.05f, 0.08f, 0.2f, 0.55f}, {0.05f, 0.08f, 0.2f, 0.2f}));
   a.painter.Outline(ring, a.L(6), Paint::Solid({1, 0.8f, 0.25f, 0.9f}));
-  return a.image;
 }
 
-ImageRef Banner(bool gold) {
-  constexpr float w = 500, h = 80;
-  Art a(w, h, 1.25f);
+void Banner(Art& a, bool gold) {
+  const float w = a.w, h = a.h;
   a.painter.Glow(a.Box(6, 8, w - 6, h - 4, 16), a.L(6), {0, 0, 0, 0.35f});
   if (gold) {
     a.painter.Fill(a.Box(4, 4, w - 4, h - 4, 16), Paint::Linear(a.V(0, 4), {1, 0.86f, 0.32f, 1}, a.V(0, h - 4), {0.9f, 0.55f, 0.05f, 1}));
@@ -199,26 +173,22 @@ ImageRef Banner(bool gold) {
   }
   a.painter.Fill(a.Box(10, 7, w - 10, h * 0.45f, 12), Paint::Linear(a.V(0, 7), {1, 1, 1, 0.22f}, a.V(0, h * 0.45f), {1, 1, 1, 0}));
   a.painter.Outline(a.Box(4, 4, w - 4, h - 4, 16), a.L(2), Paint::Solid(gold ? Color{1, 0.97f, 0.8f, 0.9f} : Alpha(kGold, 0.9f)));
-  return a.image;
 }
 
 // The versus screen: the two sides' colours meeting on a bright diagonal.
-ImageRef VersusBackdrop() {
-  // Smooth: painted small and stretched over the screen.
-  auto image = std::make_shared<Image>(320, 180, Color{0, 0, 0, 1});
-  Painter p(*image);
+// Smooth: painted small and stretched over the screen.
+void VersusBackdrop(Art& a) {
+  Painter& p = a.painter;
   p.Fill(PaintShape::Polygon({{0, 0}, {190, 0}, {130, 180}, {0, 180}}),
          Paint::Linear({0, 0}, {0.06f, 0.12f, 0.36f, 1}, {160, 180}, {0.02f, 0.04f, 0.14f, 1}));
   p.Fill(PaintShape::Polygon({{190, 0}, {320, 0}, {320, 180}, {130, 180}}),
          Paint::Linear({320, 0}, {0.5f, 0.07f, 0.08f, 1}, {160, 180}, {0.16f, 0.02f, 0.04f, 1}));
   p.Glow(PaintShape::Strokes({{{190, 0}, {130, 180}}}, 2), 14, {1, 0.8f, 0.3f, 0.5f});
   p.Fill(PaintShape::Strokes({{{190, 0}, {130, 180}}}, 2), Paint::Solid({1, 0.9f, 0.55f, 1}));
-  return image;
 }
 
-ImageRef VersusEmblem() {
-  constexpr float w = 170, h = 170;
-  Art a(w, h, 1.5f);
+void VersusEmblem(Art& a) {
+  const float w = a.w;
   PaintShape disc = PaintShape::Circle(a.V(85, 85), a.L(70));
   a.painter.Glow(disc, a.L(14), {1, 0.75f, 0.2f, 0.45f});
   a.painter.Fill(disc, Paint::Radial(a.V(70, 60), a.L(90), {0.2f, 0.24f, 0.42f, 1}, {0.03f, 0.04f, 0.1f, 1}));
@@ -227,38 +197,50 @@ ImageRef VersusEmblem() {
   vs = LayOutStrokeText("VS", {(a.L(w) - vs.width) * 0.5f, a.L(54)}, a.L(62), 0.2f, 0.12f);
   a.painter.Outline(StrokeTextShape(vs), a.L(6), Paint::Solid({0.02f, 0.03f, 0.08f, 1}));
   a.painter.Fill(StrokeTextShape(vs), Paint::Linear(a.V(0, 54), {1, 1, 0.9f, 1}, a.V(0, 116), {1, 0.72f, 0.12f, 1}));
-  return a.image;
 }
 
-ImageRef Card() { return Panel(330, 340, 22, kGold, true, 1); }
-
+// Each picture: its name, its size in canvas units and pixels per unit,
+// the version of its code (part of its cache key: bump it when the picture
+// changes) and its painting.
 struct Entry {
   const char* name;
-  ImageRef (*paint)();
+  ArtSize size;
+  int version;
+  void (*paint)(Art&);
 };
 
 const Entry kPictures[] = {
-    {"Hud/ScoreBoard", ScoreBoard},
-    {"Hud/ScoreBox", ScoreBox},
-    {"Hud/FlagFrame", FlagFrame},
-    {"Hud/MeterFrame", MeterFrame},
-    {"Hud/MeterBar", [] { return MeterBar(false); }},
-    {"Hud/MeterPower", [] { return MeterBar(true); }},
-    {"Hud/Readout", [] { return Panel(156, 66, 14, kGold, false); }},
-    {"Hud/GoalIcon", GoalIcon},
-    {"Hud/WindIcon", WindIcon},
-    {"Hud/WindArrow", WindArrow},
-    {"Hud/Pause", Pause},
-    {"Hud/CountdownRing", CountdownRing},
-    {"Hud/Countdown1", [] { return Countdown('1'); }},
-    {"Hud/Countdown2", [] { return Countdown('2'); }},
-    {"Hud/Countdown3", [] { return Countdown('3'); }},
-    {"Hud/Banner", [] { return Banner(false); }},
-    {"Hud/BannerGold", [] { return Banner(true); }},
-    {"Hud/VersusBackdrop", VersusBackdrop},
-    {"Hud/Versus", VersusEmblem},
-    {"Hud/Card", Card},
+    {"Hud/ScoreBoard", {540, 68, 1.5f}, 1, ScoreBoard},
+    {"Hud/ScoreBox", {64, 54}, 1, ScoreBox},
+    {"Hud/FlagFrame", {54, 38}, 1, FlagFrame},
+    {"Hud/MeterFrame", {40, 264}, 1, MeterFrame},
+    {"Hud/MeterBar", {26, 248}, 1, [](Art& a) { MeterBar(a, false); }},
+    {"Hud/MeterPower", {26, 248}, 1, [](Art& a) { MeterBar(a, true); }},
+    {"Hud/Readout", {156, 66}, 1, [](Art& a) { Panel(a, 14, kGold, false); }},
+    {"Hud/GoalIcon", {40, 40}, 1, GoalIcon},
+    {"Hud/WindIcon", {40, 40}, 1, WindIcon},
+    {"Hud/WindArrow", {48, 48}, 1, WindArrow},
+    {"Hud/Pause", {60, 60}, 1, Pause},
+    {"Hud/CountdownRing", {240, 240, 1}, 1, CountdownRing},
+    {"Hud/Countdown1", {220, 220, 1.5f}, 1, [](Art& a) { Countdown(a, '1'); }},
+    {"Hud/Countdown2", {220, 220, 1.5f}, 1, [](Art& a) { Countdown(a, '2'); }},
+    {"Hud/Countdown3", {220, 220, 1.5f}, 1, [](Art& a) { Countdown(a, '3'); }},
+    {"Hud/Banner", {500, 80, 1.25f}, 1, [](Art& a) { Banner(a, false); }},
+    {"Hud/BannerGold", {500, 80, 1.25f}, 1, [](Art& a) { Banner(a, true); }},
+    {"Hud/VersusBackdrop", {320, 180, 1, {0, 0, 0, 1}}, 1, VersusBackdrop},
+    {"Hud/Versus", {170, 170, 1.5f}, 1, VersusEmblem},
+    {"Hud/Card", {330, 340, 1}, 1, [](Art& a) { Panel(a, 22, kGold, true); }},
 };
+
+// Painted when first drawn (and kept in the picture cache).
+ImageRef PaintLater(const Entry& e) {
+  ArtSize size = e.size;
+  void (*paint)(Art&) = e.paint;
+  return Image::Later(size.Width(), size.Height(), size.fill, [size, paint](Image& canvas) {
+    Art a(canvas, size);
+    paint(a);
+  }, std::string(e.name) + "/" + std::to_string(e.version));
+}
 
 struct Cache {
   std::mutex mutex;
@@ -288,7 +270,7 @@ ImageRef SharedPicture(std::string_view key, const std::function<ImageRef()>& pa
 
 ImageRef FindPicture(std::string_view name) {
   for (const Entry& e : kPictures) {
-    if (name == e.name) return SharedPicture(name, e.paint);
+    if (name == e.name) return SharedPicture(name, [&e] { return PaintLater(e); });
   }
   return nullptr;
 }

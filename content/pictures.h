@@ -2,10 +2,12 @@
 // "Hud/Countdown3", ...) that the UI file names, and the scene's own
 // painted textures.
 //
-// Each picture is painted the first time it is asked for and then shared
-// by everyone who asks again, in this process: pictures never change once
+// Each picture is made the first time it is asked for and then shared by
+// everyone who asks again, in this process: pictures never change once
 // painted, and painting them afresh for every game scene (a test builds
-// hundreds) would cost more than the rest of building the scene.
+// hundreds) would cost more than the rest of building the scene. A picture
+// is painted when it is first drawn (Image::Later), and kept in the picture
+// cache under its name and its code's version.
 #pragma once
 
 #include <functional>

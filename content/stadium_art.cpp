@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/picture_cache.h"
 #include "engine/render/painter.h"
 #include "engine/render/procedural_texture.h"
 #include "engine/render/stroke_font.h"
@@ -105,10 +106,9 @@ void Band(Mesh& m, const std::vector<EdgePoint>& edge, float groundY, Vec2 from,
 Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // Rows of seats and the people in them: 16 seats by 8 rows, tiling.
-ImageRef PaintCrowd(const StadiumPlan& plan) {
-  constexpr int kCell = 16, kSeats = 16, kRows = 8;
-  auto image = std::make_shared<Image>(kCell * kSeats, kCell * kRows, Color{0.06f, 0.065f, 0.085f, 1});
-  Painter painter(*image);
+constexpr int kCell = 16, kSeats = 16, kRows = 8;
+void PaintCrowdOn(Image& image, const StadiumPlan& plan) {
+  Painter painter(image);
   const Color skins[] = {{0.95f, 0.78f, 0.62f, 1}, {0.82f, 0.6f, 0.44f, 1}, {0.6f, 0.42f, 0.3f, 1}, {0.4f, 0.28f, 0.2f, 1}};
   const Color others[] = {{0.8f, 0.8f, 0.8f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.35f, 0.42f, 0.55f, 1}, {0.5f, 0.35f, 0.25f, 1},
                           {0.25f, 0.3f, 0.28f, 1}};
@@ -142,13 +142,11 @@ ImageRef PaintCrowd(const StadiumPlan& plan) {
       }
     }
   }
-  return image;
 }
 
 // The LED boards: four panels that repeat along the stands.
-ImageRef PaintBoards(const StadiumPlan& plan) {
-  auto image = std::make_shared<Image>(512, 64, Color{0, 0, 0, 1});
-  Painter painter(*image);
+void PaintBoardsOn(Image& image, const StadiumPlan& plan) {
+  Painter painter(image);
   struct Panel {
     Color back, ink;
     const char* text;
@@ -168,14 +166,12 @@ ImageRef PaintBoards(const StadiumPlan& plan) {
   }
   // The LEDs' grain.
   for (int y = 0; y < 64; y += 3) painter.Fill(PaintShape::Rect({0, static_cast<float>(y)}, {512, static_cast<float>(y) + 0.8f}), Paint::Solid({0, 0, 0, 0.35f}));
-  return image;
 }
 
 // Lamps, the roof's light strip and the big screen in one picture.
 constexpr float kEmissiveSize = 512;
-ImageRef PaintEmissive(const StadiumPlan& plan) {
-  auto image = std::make_shared<Image>(512, 512, Color{0.05f, 0.05f, 0.06f, 1});
-  Painter painter(*image);
+void PaintEmissiveOn(Image& image, const StadiumPlan& plan) {
+  Painter painter(image);
   // Floodlight heads: 8 by 4 lamps (0..256, 0..128).
   painter.Fill(PaintShape::Rect({0, 0}, {256, 128}), Paint::Solid({0.08f, 0.08f, 0.09f, 1}));
   for (int row = 0; row < 4; ++row) {
@@ -209,27 +205,59 @@ ImageRef PaintEmissive(const StadiumPlan& plan) {
   }
   for (float x : {205.0f, 307.0f}) painter.Fill(PaintShape::Strokes({{{x, 405}, {x, 475}}}, 6), Paint::Solid({1, 1, 1, 0.9f}));
   for (int y = 256; y < 512; y += 4) painter.Fill(PaintShape::Rect({0, static_cast<float>(y)}, {512, static_cast<float>(y) + 1}), Paint::Solid({0, 0, 0, 0.25f}));
-  return image;
 }
 
 Vec2 EmissiveUv(float x, float y) { return {x / kEmissiveSize, y / kEmissiveSize}; }
 
-ImageRef PaintStars() {
-  auto image = std::make_shared<Image>(256, 256, Color{1, 1, 1, 0});
-  Painter painter(*image);
+void PaintStarsOn(Image& image) {
+  Painter painter(image);
   for (std::uint32_t k = 0; k < 140; ++k) {
     Vec2 at{HashUnit(k, 1, 77) * 256, HashUnit(k, 2, 77) * 256};
     float bright = HashUnit(k, 3, 77);
     float radius = 0.5f + bright * 1.1f;
     painter.Fill(PaintShape::Circle(at, radius), Paint::Solid({1, 1, 0.95f, 0.35f + 0.65f * bright}));
   }
-  return image;
 }
+
+// What the stadium's pictures are painted from, kept with them until they
+// are painted (the plan's word may be a pointer into someone's string).
+struct PlanCopy {
+  StadiumPlan plan;
+  std::string word;
+  std::string key;  // the plan's part of the cache keys
+};
+
+std::shared_ptr<const PlanCopy> CopyPlan(const StadiumPlan& plan) {
+  auto copy = std::make_shared<PlanCopy>();
+  copy->plan = plan;
+  copy->word = plan.word ? plan.word : "";
+  copy->plan.word = copy->word.c_str();
+  for (Color c : {plan.home, plan.homeTrim, plan.away}) copy->key += CacheKeyOf(c.r, c.g, c.b, c.a) + ";";
+  copy->key += copy->word;
+  return copy;
+}
+
+// Each painted when first drawn, and kept in the picture cache; the number
+// in a key is the version of its picture's code (bump it when it changes).
+ImageRef PaintCrowd(const std::shared_ptr<const PlanCopy>& plan) {
+  return Image::Later(kCell * kSeats, kCell * kRows, {0.06f, 0.065f, 0.085f, 1},
+                      [plan](Image& image) { PaintCrowdOn(image, plan->plan); }, "Stadium/Crowd/1/" + plan->key);
+}
+ImageRef PaintBoards(const std::shared_ptr<const PlanCopy>& plan) {
+  return Image::Later(512, 64, {0, 0, 0, 1}, [plan](Image& image) { PaintBoardsOn(image, plan->plan); },
+                      "Stadium/Boards/1/" + plan->key);
+}
+ImageRef PaintEmissive(const std::shared_ptr<const PlanCopy>& plan) {
+  return Image::Later(512, 512, {0.05f, 0.05f, 0.06f, 1}, [plan](Image& image) { PaintEmissiveOn(image, plan->plan); },
+                      "Stadium/Emissive/1/" + plan->key);
+}
+ImageRef PaintStars() { return Image::Later(256, 256, {1, 1, 1, 0}, PaintStarsOn, "Stadium/Stars/1"); }
 
 }  // namespace
 
 StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
   StadiumArt art;
+  std::shared_ptr<const PlanCopy> copy = CopyPlan(plan);
   std::vector<EdgePoint> edge = BowlEdge(plan);
   const float g = plan.groundY;
   const Vec3 inward{0, 0, 0};
@@ -253,7 +281,7 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
   };
   Band(*crowd, edge, g, lowerFrom, lowerTo, 9.6f, 7.2f, {0, 0.4f, 0}, crowdShade);
   Band(*crowd, edge, g, upperFrom, upperTo, 9.6f, 7.2f, {0, 0.4f, 0}, crowdShade);
-  auto crowdMaterial = MakeMaterial(Shader::Lit, {1, 1, 1, 1}, PaintCrowd(plan));
+  auto crowdMaterial = MakeMaterial(Shader::Lit, {1, 1, 1, 1}, PaintCrowd(copy));
   crowdMaterial->minify = TextureMinify::Nearest;
   art.parts.push_back({crowd, crowdMaterial});
 
@@ -262,7 +290,7 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
   auto bright = [](const EdgePoint&, Vec2) { return Color{1, 1, 1, 1}; };
   Band(*boards, edge, g, boardLow, boardHigh, 1.25f * 8, 1.25f, inward, bright);
   Band(*boards, edge, g, fasciaLow, fasciaHigh, 1.5f * 8, 1.5f, inward, bright);
-  auto boardMaterial = MakeMaterial(Shader::Unlit, {0.95f, 0.95f, 0.95f, 1}, PaintBoards(plan));
+  auto boardMaterial = MakeMaterial(Shader::Unlit, {0.95f, 0.95f, 0.95f, 1}, PaintBoards(copy));
   art.parts.push_back({boards, boardMaterial});
 
   // Concrete and steel: the back wall, the roof, the towers, the screen's frame.
@@ -336,7 +364,7 @@ StadiumArt MakeStadiumArt(const StadiumPlan& plan) {
 
   }
   art.parts.push_back({structure, MakeMaterial(Shader::Lit, {1, 1, 1, 1})});
-  art.parts.push_back({emissive, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, PaintEmissive(plan))});
+  art.parts.push_back({emissive, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, PaintEmissive(copy))});
 
   auto glowMaterial = MakeMaterial(Shader::Billboard, {1, 1, 1, 1}, MakeSoftDot(64));
   glowMaterial->blend = BlendMode::Additive;

@@ -17,12 +17,12 @@ void Append(void* context, void* data, int size) {
 
 std::string WritePng(const std::filesystem::path& path, const Image& image) {
   if (image.Empty() ||
-      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+      image.Rgba().size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
     return "there is no picture to write";
   }
   if (image.width > std::numeric_limits<int>::max() / 4) return "the picture is too wide";
   std::string bytes;
-  if (!stbi_write_png_to_func(Append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png_to_func(Append, &bytes, image.width, image.height, 4, image.Rgba().data(), image.width * 4)) {
     return "the picture could not be encoded as PNG";
   }
   return WriteFileDurably(path, bytes);
@@ -38,7 +38,7 @@ std::optional<Image> ReadPng(const std::filesystem::path& path) {
   Image image;
   image.width = w;
   image.height = h;
-  image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  image.Rgba().assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(pixels);
   return image;
 }

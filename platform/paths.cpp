@@ -18,6 +18,12 @@ std::filesystem::path DefaultDataDirectory() {
   return std::filesystem::current_path() / "kickvale-data";
 }
 
+std::filesystem::path DefaultCacheDirectory() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kickvale";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "kickvale";
+  return std::filesystem::current_path() / "kickvale-cache";
+}
+
 std::filesystem::path DefaultAssetsDirectory() {
   if (const char* env = std::getenv("KICKVALE_ASSETS"); env && *env) return env;
   return KICKVALE_ASSETS_DIR;

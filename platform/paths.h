@@ -9,6 +9,10 @@ namespace kv {
 // ~/.local/share/kickvale.
 std::filesystem::path DefaultDataDirectory();
 
+// The per-user cache folder: $XDG_CACHE_HOME/kickvale, else
+// ~/.cache/kickvale (what is there can always be made again).
+std::filesystem::path DefaultCacheDirectory();
+
 // The read-only resources: $KICKVALE_ASSETS when set, else the assets
 // folder the program was built with.
 std::filesystem::path DefaultAssetsDirectory();

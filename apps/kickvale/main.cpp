@@ -8,6 +8,7 @@
 // to standard error.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "apps/kickvale/flag_checks.h"
 #include "apps/kickvale/frame_flags.h"
@@ -24,6 +27,8 @@
 #include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
 #include "engine/files.h"
+#include "engine/image.h"
+#include "engine/picture_cache.h"
 #include "sim/match_response.h"
 #include "sim/record.h"
 #include "engine/png.h"
@@ -65,6 +70,7 @@ struct Flags {
   std::optional<std::uint64_t> frames;
   std::optional<std::int64_t> seed;
   std::string dataDir;
+  std::string cacheDir;
   bool development = false;
   std::optional<std::string> language;
   std::string assets;
@@ -129,7 +135,16 @@ bool KeepRunning(const Flags& flags, const kv::GameApp& app) {
   return !gStopRequested && !app.QuitRequested() && (!flags.frames || app.FramesRun() < *flags.frames);
 }
 
+// Threads that paint the scene's pictures while the first frame is made.
+int PaintThreads() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+}
+
 int RunHeadless(const Flags& flags) {
+  // Headless, nothing is drawn, so nothing is painted unless a test reads
+  // pixels; pictures are kept only in a cache it is given.
+  if (!flags.cacheDir.empty()) kv::SetPictureCacheDirectory(flags.cacheDir);
   kv::HeadlessOptions options;
   // Nothing is ever shown headless: the UI is not drawn into its list.
   options.showsFrames = false;
@@ -180,6 +195,14 @@ int RunWindow(const Flags& flags) {
   } else {
     options.dataDirectory = kv::DefaultDataDirectory();
   }
+  // Painted pictures are kept in the user's cache, so the next start reads
+  // them; a picture keeps nothing there unless a cache is given.
+  if (!flags.cacheDir.empty()) {
+    kv::SetPictureCacheDirectory(flags.cacheDir);
+  } else if (!picture) {
+    kv::SetPictureCacheDirectory(kv::DefaultCacheDirectory());
+  }
+  options.mipsAfterFirstFrame = !picture;
   if (picture) {
     options.fixedFrameTime = kPictureFrameTime;
     options.offscreenWhenNoDisplay = true;
@@ -194,12 +217,22 @@ int RunWindow(const Flags& flags) {
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
 
-  // Sound in the window only (a picture is silent); made once up front, so
-  // the first kick does not wait for its clip. Declared after the backend:
-  // the device closes before SDL does.
+  // The scene is built: its pictures are painted (or read from the cache)
+  // on other threads while the first frame is made; a picture the frame
+  // draws before its thread is done waits for it.
+  kv::PaintAhead(PaintThreads());
+  struct JoinPainters {
+    ~JoinPainters() { kv::WaitForPaintAhead(); }
+  } joinPainters;
+
+  // Sound in the window only (a picture is silent). The clips not made yet
+  // are made one a frame from the first frame on, so the first frame does
+  // not wait for them and the first kick finds its clip made. Declared after
+  // the backend: the device closes before SDL does.
   std::optional<kv::SdlAudioOutput> audio;
+  std::vector<std::string> clipsToMake;
   if (!picture) {
-    engine.GetAudioLibrary().MakeAll();
+    clipsToMake = engine.GetAudioLibrary().Names();
     audio.emplace(engine.GetAudioMixer(), engine.GetLog());
     audio->Open();
   }
@@ -208,6 +241,10 @@ int RunWindow(const Flags& flags) {
   bool taken = false;
   while (!taken && KeepRunning(flags, app)) {
     app.RunFrame();
+    if (!clipsToMake.empty()) {
+      (void)engine.GetAudioLibrary().Get(clipsToMake.back());
+      clipsToMake.pop_back();
+    }
     if (auto paused = engine.GetInput().PauseChange(); paused && audio) audio->SetPaused(*paused);
     // The frame nearest the asked time: the first within half a frame of it.
     if (picture && engine.GetClock().Time() >= at - kPictureFrameTime / 2) {
@@ -249,6 +286,9 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", flags.dataDir,
                  "The app's data directory (default: a temporary one headless and for a picture, else the "
                  "user's data folder)");
+  cli.add_option("--cache-dir", flags.cacheDir,
+                 "Keep painted pictures in this folder (default: the user's cache folder in a window, none "
+                 "headless and for a picture)");
   cli.add_flag("--development", flags.development, "Development build: more logging, stricter checks");
   cli.add_option("--language", flags.language,
                  "The system language the device reports (default: English headless, else from the locale)");

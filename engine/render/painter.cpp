@@ -174,21 +174,46 @@ Color Paint::At(Vec2 p) const {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-void Painter::Blend(int x, int y, Color color, float coverage) {
-  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
-  float sa = Clamp01(color.a * coverage);
-  if (sa <= 0) return;
-  std::uint8_t* px = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                                   static_cast<std::size_t>(x)) * 4];
-  float da = static_cast<float>(px[3]) / 255;
-  float outA = sa + da * (1 - sa);
-  for (int c = 0; c < 3; ++c) {
-    float src = c == 0 ? color.r : (c == 1 ? color.g : color.b);
-    float dst = static_cast<float>(px[c]) / 255;
-    px[c] = ToByte(outA > 0 ? (src * sa + dst * da * (1 - sa)) / outA : 0);
+namespace {
+
+constexpr int kTile = 16;
+
+// The colours of up to a tile's row of pixels, channel by channel.
+struct RowColors {
+  float r[kTile], g[kTile], b[kTile], a[kTile];
+};
+
+// Lays the colours over `count` pixels of a row, pixel i at coverage[i],
+// straight alpha. The arithmetic, and its order, fixes every picture's
+// bytes: change it and every painted picture changes (bench/startup's
+// picture_hashes shows which). An uncovered pixel keeps its bytes.
+inline void BlendRow(std::uint8_t* __restrict px, int count, const RowColors& colors, const float* __restrict coverage) {
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t* p = px + i * 4;
+    float sa = Clamp01(colors.a[i] * coverage[i]);
+    float da = static_cast<float>(p[3]) / 255;
+    float keep = 1 - sa;
+    float outA = sa + da * keep;
+    float dr = static_cast<float>(p[0]) / 255, dg = static_cast<float>(p[1]) / 255, db = static_cast<float>(p[2]) / 255;
+    // Divided by 1 where nothing is left (the result is 0 there).
+    bool seen = outA > 0;
+    float divisor = seen ? outA : 1;
+    float r = (colors.r[i] * sa + dr * da * keep) / divisor;
+    float g = (colors.g[i] * sa + dg * da * keep) / divisor;
+    float b = (colors.b[i] * sa + db * da * keep) / divisor;
+    r = seen ? r : 0;
+    g = seen ? g : 0;
+    b = seen ? b : 0;
+    bool on = sa > 0;
+    std::uint8_t nr = ToByte(r), ng = ToByte(g), nb = ToByte(b), na = ToByte(outA);
+    p[0] = on ? nr : p[0];
+    p[1] = on ? ng : p[1];
+    p[2] = on ? nb : p[2];
+    p[3] = on ? na : p[3];
   }
-  px[3] = ToByte(outA);
 }
+
+}  // namespace
 
 template <typename CoverageOf>
 void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Paint& paint, CoverageOf coverage) {
@@ -196,25 +221,57 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
   int y0 = std::max(0, static_cast<int>(std::floor(box.min.y)) - 1);
   int x1 = std::min(image_.width - 1, static_cast<int>(std::ceil(box.max.x)) + 1);
   int y1 = std::min(image_.height - 1, static_cast<int>(std::ceil(box.max.y)) + 1);
+  if (x0 > x1 || y0 > y1) {
+    image_.Touch();
+    return;
+  }
+  // Every pixel below lies inside the image: [x0, x1] × [y0, y1] is.
+  std::uint8_t* const pixels = image_.Rgba().data();
+  const auto stride = static_cast<std::size_t>(image_.width) * 4;
+  auto at = [&](int x, int y) {
+    return pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
+  };
+  // A plain paint is the same colour everywhere: worked out once.
+  const bool solid = paint.kind == Paint::Kind::Solid;
   // Tile by tile: a tile whose centre is further from the edge than reach
   // plus its half diagonal is all inside or all outside (a distance never
   // changes faster than the point moves), so one look decides it.
-  constexpr int kTile = 16;
   const float halfDiagonal = kTile * 0.7072f;
+  float covered[kTile];
+  RowColors colors;
+  if (solid) {
+    for (int i = 0; i < kTile; ++i) {
+      colors.r[i] = paint.a.r;
+      colors.g[i] = paint.a.g;
+      colors.b[i] = paint.a.b;
+      colors.a[i] = paint.a.a;
+    }
+  }
+  // The paint's colours along a row of the tile (a plain paint's are set).
+  auto colorsAlong = [&](int tx, int y, int count) {
+    if (solid) return;
+    for (int i = 0; i < count; ++i) {
+      Color c = paint.At({static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f});
+      colors.r[i] = c.r;
+      colors.g[i] = c.g;
+      colors.b[i] = c.b;
+      colors.a[i] = c.a;
+    }
+  };
   for (int ty = y0; ty <= y1; ty += kTile) {
     for (int tx = x0; tx <= x1; tx += kTile) {
       int ex = std::min(tx + kTile - 1, x1), ey = std::min(ty + kTile - 1, y1);
+      int count = ex - tx + 1;
       Vec2 centre{(static_cast<float>(tx) + static_cast<float>(ex + 1)) * 0.5f,
                   (static_cast<float>(ty) + static_cast<float>(ey + 1)) * 0.5f};
       float d = shape.Distance(centre);
       if (std::abs(d) > reach + halfDiagonal) {
         float c = coverage(d);
         if (c <= 0) continue;
+        for (int i = 0; i < count; ++i) covered[i] = c;
         for (int y = ty; y <= ey; ++y) {
-          for (int x = tx; x <= ex; ++x) {
-            Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            Blend(x, y, paint.At(p), c);
-          }
+          colorsAlong(tx, y, count);
+          BlendRow(at(tx, y), count, colors, covered);
         }
         continue;
       }
@@ -222,11 +279,12 @@ void Painter::Cover(const PaintShape& shape, PaintBox box, float reach, const Pa
                                      {static_cast<float>(ex + 1), static_cast<float>(ey + 1)}},
                                     reach);
       for (int y = ty; y <= ey; ++y) {
-        for (int x = tx; x <= ex; ++x) {
-          Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-          float c = coverage(local.Distance(p));
-          if (c > 0) Blend(x, y, paint.At(p), c);
+        for (int i = 0; i < count; ++i) {
+          Vec2 p{static_cast<float>(tx + i) + 0.5f, static_cast<float>(y) + 0.5f};
+          covered[i] = coverage(local.Distance(p));
         }
+        colorsAlong(tx, y, count);
+        BlendRow(at(tx, y), count, colors, covered);
       }
     }
   }
@@ -266,16 +324,16 @@ void Painter::Grain(float cell, float low, std::uint32_t seed) {
   cell = std::max(cell, 1e-3f);
   int periodX = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.width) / cell)));
   float stepX = static_cast<float>(periodX) / static_cast<float>(image_.width);
+  // The lattice wraps with the width, so a texture made with it tiles
+  // across; the height tiles when it is the same number of cells.
+  int periodY = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.height) * stepX)));
+  int period = std::max(periodX, periodY);
+  std::uint8_t* px = image_.Rgba().data();
   for (int y = 0; y < image_.height; ++y) {
-    for (int x = 0; x < image_.width; ++x) {
-      // The lattice wraps with the width, so a texture made with it tiles
-      // across; the height tiles when it is the same number of cells.
+    for (int x = 0; x < image_.width; ++x, px += 4) {
       Vec2 p{(static_cast<float>(x) + 0.5f) * stepX, (static_cast<float>(y) + 0.5f) * stepX};
-      int periodY = std::max(1, static_cast<int>(std::lround(static_cast<float>(image_.height) * stepX)));
-      float n = ValueNoise(p, seed, std::max(periodX, periodY));
+      float n = ValueNoise(p, seed, period);
       float k = Lerp(low, 1, n);
-      std::uint8_t* px = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                                       static_cast<std::size_t>(x)) * 4];
       for (int c = 0; c < 3; ++c) px[c] = ToByte(static_cast<float>(px[c]) / 255 * k);
     }
   }

@@ -91,8 +91,6 @@ class Painter {
   void Grain(float cell, float low, std::uint32_t seed);
 
  private:
-  // Lays `color` over the pixel at `coverage`.
-  void Blend(int x, int y, Color color, float coverage);
   // Lays the paint over the box, each pixel covered by `coverage` of its
   // signed distance to the shape's edge; beyond `reach` the coverage no
   // longer changes.

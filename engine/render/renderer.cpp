@@ -148,6 +148,7 @@ struct Renderer::Impl {
   ImageRef softDot;
   RenderStats stats;
   bool targetErrorLogged = false;
+  bool deferMipsThisFrame = false;
   int glErrorsLogged = 0;
   std::vector<ColoredVertex> colored;
   std::vector<UiVertex> ui;
@@ -246,6 +247,8 @@ Renderer::~Renderer() {
 void Renderer::Render(Engine& engine, int width, int height) {
   Impl& r = *impl_;
   r.stats = {};
+  // Images the frame before drew without their mip levels get them now.
+  if (!r.deferMipsThisFrame) r.cache->MakePendingMips();
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (!r.target.Bind(width, height)) {
@@ -277,6 +280,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
   if (camera) r.DrawScene(engine, *camera, width, height);
   r.DrawUi(engine.GetUiDrawList(), width, height);
   r.cache->Collect();
+  if (r.deferMipsThisFrame) {
+    r.deferMipsThisFrame = false;
+    r.cache->DeferMips(false);
+  }
   glBindVertexArray(0);
   glUseProgram(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -663,6 +670,11 @@ void Renderer::Impl::DrawUi(const UiDrawList& list, int width, int height) {
   SetBlend(BlendMode::Opaque);
 }
 
+void Renderer::DeferMipsOfNextFrame() {
+  impl_->deferMipsThisFrame = true;
+  impl_->cache->DeferMips(true);
+}
+
 void Renderer::Present(int windowWidth, int windowHeight) {
   const FrameTarget& target = impl_->target;
   if (!target.Framebuffer()) return;
@@ -688,13 +700,14 @@ Image Renderer::ReadFrame() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   image.width = w;
   image.height = h;
-  image.rgba.resize(raw.size());
+  std::vector<std::uint8_t>& out = image.Rgba();
+  out.resize(raw.size());
   // The GL's rows start at the bottom; an image's at the top.
   for (int y = 0; y < h; ++y) {
     std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * rowBytes),
-                rowBytes, image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+                rowBytes, out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
   }
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return image;
 }
 

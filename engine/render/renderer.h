@@ -35,6 +35,13 @@ class Renderer {
 
   // Draws the engine's current frame at that size in pixels.
   void Render(Engine& engine, int width, int height);
+  // The next frame is drawn with its images' full-size levels only, their
+  // smaller (mip) levels made as the frame after it begins: a window's first
+  // frame is then not held up by the driver compiling the shader that makes
+  // them (a tenth of a second in llvmpipe). That one frame differs from what
+  // the full drawing shows where images are seen smaller than they are, so
+  // nothing that reads frames for a picture asks for it.
+  void DeferMipsOfNextFrame();
   // Copies the last frame to the window's own frame buffer.
   void Present(int windowWidth, int windowHeight);
   // The last frame, row 0 at the top; opaque (alpha 255), as a picture of

@@ -26,8 +26,9 @@ std::uint64_t GlyphKey(char32_t c, int size) { return (static_cast<std::uint64_t
 std::shared_ptr<kv::Image> BlankPage() {
   auto page = std::make_shared<kv::Image>();
   page->width = page->height = FontLibrary::kPageSize;
-  page->rgba.assign(static_cast<std::size_t>(FontLibrary::kPageSize) * FontLibrary::kPageSize * 4, 255);
-  for (std::size_t i = 3; i < page->rgba.size(); i += 4) page->rgba[i] = 0;
+  std::vector<std::uint8_t>& pixels = page->Rgba();
+  pixels.assign(static_cast<std::size_t>(FontLibrary::kPageSize) * FontLibrary::kPageSize * 4, 255);
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
   return page;
 }
 
@@ -134,7 +135,7 @@ struct FontLibrary::Impl {
         for (int x = 0; x < w; ++x) {
           std::uint8_t a = alphaAt(left + x, top + y);
           std::size_t at = (static_cast<std::size_t>(g.y + y) * kPageSize + static_cast<std::size_t>(g.x + x)) * 4;
-          g.page->rgba[at + 3] = a;
+          g.page->Rgba()[at + 3] = a;
         }
       }
       g.page->Touch();

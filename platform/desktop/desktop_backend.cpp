@@ -128,6 +128,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw;
   }
+  if (options_.mipsAfterFirstFrame) renderer_->DeferMipsOfNextFrame();
 
   int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);

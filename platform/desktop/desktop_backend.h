@@ -46,6 +46,11 @@ struct DesktopOptions {
   // failing (pictures, tests and benchmarks on machines without a screen).
   bool offscreenWhenNoDisplay = false;
   bool vsync = true;
+  // The first frame draws its images at full size only and their mip
+  // levels are made as the second begins, so a start shows its first frame
+  // sooner (Renderer::DeferMipsOfNextFrame). Off where frames are read for
+  // pictures: they must not depend on which frame they are.
+  bool mipsAfterFirstFrame = false;
   std::string title = "Kickvale";
   // The program that opens addresses.
   std::string opener = "xdg-open";

@@ -150,7 +150,7 @@ TEST(PictureTest, EveryPictureIsPaintedOnceAndUnknownNamesFindNothing) {
     EXPECT_EQ(FindPicture(name), picture) << name;
     // Something is on it.
     int opaque = 0;
-    for (std::size_t i = 3; i < picture->rgba.size(); i += 4) opaque += picture->rgba[i] > 24;
+    for (std::size_t i = 3; i < picture->Rgba().size(); i += 4) opaque += picture->Rgba()[i] > 24;
     EXPECT_GT(opaque, 0) << name;
   }
   EXPECT_EQ(FindPicture("Hud/NoSuchPicture"), nullptr);
@@ -172,7 +172,7 @@ TEST(RankBadgeTest, FiveRanksShareABadgeAndLevelsOutsideTheTableClamp) {
   EXPECT_EQ(badges.Get(-5), badges.Get(0));
   EXPECT_EQ(badges.Get(500), badges.Get(33));
   for (int group = 0; group + 1 < kRankBadgeGroups; ++group) {
-    EXPECT_NE(DrawRankBadge(group)->rgba, DrawRankBadge(group + 1)->rgba) << "groups " << group << " and " << group + 1;
+    EXPECT_NE(DrawRankBadge(group)->Rgba(), DrawRankBadge(group + 1)->Rgba()) << "groups " << group << " and " << group + 1;
   }
 }
 

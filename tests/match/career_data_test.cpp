@@ -111,9 +111,9 @@ TEST(FlagsTest, EveryTeamAndRegionHasItsOwnFlag) {
   EXPECT_EQ(flags.Region(4), nullptr);
   EXPECT_EQ(flags.Get("Countries/WEST"), flags.Region(0));
   EXPECT_EQ(flags.Get("WEST"), nullptr);
-  EXPECT_EQ(DrawFlag("NORTH")->rgba, flags.Region(1)->rgba);  // the same every run
+  EXPECT_EQ(DrawFlag("NORTH")->Rgba(), flags.Region(1)->Rgba());  // the same every run
   int distinct = 0;
-  for (int r = 1; r < 4; ++r) distinct += flags.Region(r)->rgba != flags.Region(0)->rgba;
+  for (int r = 1; r < 4; ++r) distinct += flags.Region(r)->Rgba() != flags.Region(0)->Rgba();
   EXPECT_EQ(distinct, 3);
 }
 

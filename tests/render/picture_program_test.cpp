@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "engine/png.h"
@@ -51,7 +52,7 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   ASSERT_TRUE(one && two);
   EXPECT_EQ(one->width, 960);
   EXPECT_EQ(one->height, 540);
-  EXPECT_TRUE(one->rgba == two->rgba) << "two runs gave different pixels";
+  EXPECT_TRUE(one->Rgba() == two->Rgba()) << "two runs gave different pixels";
   // It is the game scene, not an empty frame: sky above, grass below (off
   // the middle, where the ball stands, and inside the letterbox bars).
   Color sky = one->Pixel(100, 100), grass = one->Pixel(100, 450);
@@ -62,7 +63,54 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   // And it moves: a later frame differs.
   std::string later = (dir.Path() / "later.png").string();
   ASSERT_EQ(Kickvale("--screenshot '" + later + "' --at 1.5", dir).status, 0);
-  EXPECT_FALSE(ReadPng(later)->rgba == one->rgba);
+  EXPECT_FALSE(ReadPng(later)->Rgba() == one->Rgba());
+}
+
+TEST(PictureProgramTest, PicturesFromTheCacheOrFromADamagedCacheDrawTheSameFrame) {
+  TemporaryDirectory dir;
+  std::filesystem::path cache = dir.Path() / "cache";
+  auto take = [&](const std::string& name) {
+    std::string file = (dir.Path() / name).string();
+    ProgramRun run = Kickvale("--screenshot '" + file + "' --size 480x270 --cache-dir '" + cache.string() + "'", dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::optional<Image> image = ReadPng(file);
+    return image ? image->Rgba() : std::vector<std::uint8_t>{};
+  };
+  std::vector<std::uint8_t> painted = take("painted.png");
+  ASSERT_FALSE(painted.empty());
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
+    if (entry.is_regular_file()) entries.push_back(entry.path());
+  }
+  ASSERT_GT(entries.size(), 5u) << "the scene's painted pictures are kept";
+  EXPECT_TRUE(take("read.png") == painted) << "read from the cache, the frame is the same";
+
+  // Every entry damaged, one byte near its end: each is painted again.
+  for (const std::filesystem::path& entry : entries) {
+    std::fstream file(entry, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(-3, std::ios::end);
+    char byte = 0;
+    file.get(byte);
+    file.seekp(-3, std::ios::end);
+    file.put(static_cast<char>(byte ^ 0x55));
+  }
+  EXPECT_TRUE(take("repainted.png") == painted) << "a damaged entry is never shown";
+}
+
+TEST(PictureProgramTest, AHeadlessRunPaintsNoPicture) {
+  // Every picture painted with a cache key is written to the cache given:
+  // a headless run, which draws nothing, leaves it empty.
+  TemporaryDirectory dir;
+  std::filesystem::path cache = dir.Path() / "cache";
+  ProgramRun run = Kickvale("--headless --frames 30 --play -1 --cache-dir '" + cache.string() + "'", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(cache)) << "a picture was painted";
+  // The same run in a window paints them.
+  ProgramRun shown = Kickvale("--screenshot '" + (dir.Path() / "shown.png").string() +
+                                  "' --size 320x180 --play -1 --cache-dir '" + cache.string() + "'",
+                              dir);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(std::filesystem::exists(cache));
 }
 
 TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
@@ -94,7 +142,9 @@ TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
 
 TEST(PictureProgramTest, WithoutADisplayTheWindowIsRefusedWithAHint) {
   TemporaryDirectory dir;
-  ProgramRun run = Kickvale("--frames 1 --data-dir '" + (dir.Path() / "data").string() + "'", dir);
+  ProgramRun run = Kickvale("--frames 1 --data-dir '" + (dir.Path() / "data").string() + "' --cache-dir '" +
+                                (dir.Path() / "cache").string() + "'",
+                            dir);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
 }

@@ -1,7 +1,9 @@
 // Pictures of known scenes drawn offscreen: what must be where.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -10,6 +12,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/procedural_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "platform/desktop/desktop_backend.h"
@@ -25,7 +28,7 @@ const Color kBackground{0, 0, 1, 1};
 // along +z at a blue background.
 class PictureTest : public ::testing::Test {
  protected:
-  PictureTest() : backend_(Options()) {
+  explicit PictureTest(DesktopOptions options = Options()) : backend_(std::move(options)) {
     Node& camera = Scene().CreateNode("Camera");
     camera_ = &camera.Add<Camera>();
     camera_->background = kBackground;
@@ -68,6 +71,50 @@ void ExpectColor(Color got, Color want, float tolerance = 0.02f) {
   EXPECT_NEAR(got.b, want.b, tolerance);
 }
 
+// Pixel-sized squares, red and green, seen small.
+ImageRef FineChecker() { return MakeChecker(256, 256, 1, {1, 0, 0, 1}, {0, 1, 0, 1}); }
+
+// How many pixels about the middle are not the mean of the checker's two
+// colours. Read from the full-size level, neighbouring pixels land on
+// squares of either colour and many show mostly one of them.
+int PixelsNotTheMean(const Image& image) {
+  int count = 0;
+  for (int dx = -4; dx <= 4; ++dx) {
+    for (int dy = -4; dy <= 4; dy += 4) {
+      Color c = image.Pixel(kWidth / 2 + dx, kHeight / 2 + dy);
+      bool mean = std::abs(c.r - 0.5f) < 0.1f && std::abs(c.g - 0.5f) < 0.1f && c.b < 0.02f;
+      if (!mean) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(PictureTest, AFineCheckerFarAwayIsTheMeanOfItsSquares) {
+  // The mip levels show the squares' mean, not one colour, from a
+  // picture's first frame on.
+  Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, FineChecker()));
+  EXPECT_EQ(PixelsNotTheMean(Draw()), 0);
+}
+
+class MipsAfterFirstFrameTest : public PictureTest {
+ protected:
+  MipsAfterFirstFrameTest() : PictureTest(WithMipsAfterFirstFrame()) {}
+  static DesktopOptions WithMipsAfterFirstFrame() {
+    DesktopOptions o = Options();
+    o.mipsAfterFirstFrame = true;
+    return o;
+  }
+};
+
+TEST_F(MipsAfterFirstFrameTest, TheFirstFrameDrawsFullSizeLevelsAndTheSecondHasTheMips) {
+  Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, FineChecker()));
+  EXPECT_GT(PixelsNotTheMean(Draw()), 0);
+  EXPECT_EQ(PixelsNotTheMean(Draw()), 0);
+  // An image first drawn later gets its mip levels as it is uploaded.
+  Quad({0, 0, 4.5f}, 2, MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, FineChecker()));
+  EXPECT_EQ(PixelsNotTheMean(Draw()), 0);
+}
+
 TEST_F(PictureTest, ARedQuadInTheMiddleIsRedInTheMiddle) {
   Quad({0, 0, 5}, 2, MakeMaterial(Shader::Unlit, {1, 0, 0, 1}));
   Image image = Draw();
@@ -78,7 +125,7 @@ TEST_F(PictureTest, ARedQuadInTheMiddleIsRedInTheMiddle) {
   ExpectColor(At(image, kWidth - 3, kHeight - 3), kBackground);
   ExpectColor(At(image, kWidth / 8, kHeight / 2), kBackground);
   // A frame read back is opaque, whatever was drawn.
-  EXPECT_EQ(image.rgba[3], 255);
+  EXPECT_EQ(image.Rgba()[3], 255);
 }
 
 TEST_F(PictureTest, TexturesShowTheRightWayRoundOnMeshesAndInTheUi) {
@@ -209,7 +256,7 @@ TEST_F(PictureTest, TheFlagShaderBendsTheClothByItsWindParameters) {
   Image calm = Draw();
   flag->SetFloat("_WindEdgeFlutter", 1);
   flag->SetFloat("_WindEdgeFlutterFreqScale", 0.5f);
-  EXPECT_NE(Draw().rgba, calm.rgba);
+  EXPECT_NE(Draw().Rgba(), calm.Rgba());
 }
 
 TEST_F(PictureTest, ParticlesAndTrailsAreDrawn) {

@@ -17,7 +17,7 @@ int Ink(const ui::TextLayout::PlacedGlyph& g) {
   int x0 = static_cast<int>(g.u0 * ui::FontLibrary::kPageSize), y0 = static_cast<int>(g.v0 * ui::FontLibrary::kPageSize);
   for (int y = 0; y < static_cast<int>(g.rect.height); ++y) {
     for (int x = 0; x < static_cast<int>(g.rect.width); ++x) {
-      sum += g.page->rgba[(static_cast<std::size_t>(y0 + y) * ui::FontLibrary::kPageSize + static_cast<std::size_t>(x0 + x)) * 4 + 3];
+      sum += g.page->Rgba()[(static_cast<std::size_t>(y0 + y) * ui::FontLibrary::kPageSize + static_cast<std::size_t>(x0 + x)) * 4 + 3];
     }
   }
   return sum;

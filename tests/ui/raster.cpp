@@ -12,7 +12,7 @@ namespace {
 Color Sample(const Image& image, float u, float v) {
   int x = std::clamp(static_cast<int>(u * static_cast<float>(image.width)), 0, image.width - 1);
   int y = std::clamp(static_cast<int>(v * static_cast<float>(image.height)), 0, image.height - 1);
-  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+  const std::uint8_t* p = &image.Rgba()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 }  // namespace
@@ -31,7 +31,7 @@ Image Rasterise(const UiDrawList& list, int width, int height, Color background)
     int px0 = std::max(0, static_cast<int>(std::lround(x0))), px1 = std::min(width, static_cast<int>(std::lround(x1)));
     int py0 = std::max(0, static_cast<int>(std::lround(y0))), py1 = std::min(height, static_cast<int>(std::lround(y1)));
     for (int sy = py0; sy < py1; ++sy) {
-      std::uint8_t* row = &out.rgba[static_cast<std::size_t>(height - 1 - sy) * static_cast<std::size_t>(width) * 4];
+      std::uint8_t* row = &out.Rgba()[static_cast<std::size_t>(height - 1 - sy) * static_cast<std::size_t>(width) * 4];
       for (int sx = px0; sx < px1; ++sx) {
         // Pixel centres; the quad's top edge shows v0.
         float tu = (static_cast<float>(sx) + 0.5f - r.x) / r.width;
@@ -62,7 +62,7 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
   // the sanitizers.
   stbi_write_png_compression_level = 1;
   stbi_write_force_png_filter = 0;
-  return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+  return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.Rgba().data(), image.width * 4) != 0;
 }
 
 int PixelsUnlike(const Image& image, const PixelRect& r, Color c) {

@@ -8,7 +8,7 @@ namespace kv {
 
 GpuCache::GpuCache(Log& log) : log_(log) {
   glGenTextures(1, &white_);
-  Upload(white_, Image(1, 1, {1, 1, 1, 1}));
+  Upload(white_, Image(1, 1, {1, 1, 1, 1}), true);
 }
 
 GpuCache::~GpuCache() {
@@ -17,26 +17,47 @@ GpuCache::~GpuCache() {
   glDeleteTextures(1, &white_);
 }
 
-void GpuCache::Upload(GLuint id, const Image& image) {
+void GpuCache::Upload(GLuint id, const Image& image, bool mips) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 (the image's top) goes first, so texture coordinate v = 0 is the
   // top row, as the engine's conventions say.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+               image.Rgba().data());
+  if (mips) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAllLevels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    // Only the full-size level for now: with its highest level 0 the
+    // texture is complete, and the samplers' mipmap filters read level 0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+}
+
+void GpuCache::MakePendingMips() {
+  if (!mipsPending_) return;
+  mipsPending_ = false;
+  for (auto& [key, entry] : textures_) {
+    if (!entry.mipsPending) continue;
+    entry.mipsPending = false;
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAllLevels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
 }
 
 GLuint GpuCache::Texture(const std::shared_ptr<const Image>& image) {
   if (!image || image->Empty() ||
-      image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+      image->Rgba().size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
     return white_;
   }
   TextureEntry& entry = textures_[image.get()];
   bool same = entry.id && entry.source.lock() == image;
   if (same && entry.version == image->version) return entry.id;
   if (!entry.id) glGenTextures(1, &entry.id);
-  Upload(entry.id, *image);
+  Upload(entry.id, *image, !deferMips_);
+  entry.mipsPending = deferMips_;
+  mipsPending_ = mipsPending_ || deferMips_;
   entry.source = image;
   entry.version = image->version;
   return entry.id;

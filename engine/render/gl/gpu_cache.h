@@ -36,6 +36,13 @@ class GpuCache {
   GLuint White() const { return white_; }
   // The GPU mesh; null for a mesh that is empty or not valid (logged once).
   const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+  // While on, images are uploaded without their smaller (mip) levels and
+  // drawn from the full-size one. Making those levels compiles a shader in
+  // a software GL (llvmpipe), a tenth of a second, which a window's first
+  // frame need not wait for.
+  void DeferMips(bool defer) { deferMips_ = defer; }
+  // Makes the mip levels that were left out.
+  void MakePendingMips();
   // Deletes the copies of images and meshes that no longer exist.
   void Collect();
 
@@ -44,6 +51,7 @@ class GpuCache {
     std::weak_ptr<const Image> source;
     std::uint64_t version = 0;
     GLuint id = 0;
+    bool mipsPending = false;
   };
   struct MeshEntry {
     std::weak_ptr<const Mesh> source;
@@ -51,12 +59,16 @@ class GpuCache {
     bool usable = false;
     GpuMesh gpu;
   };
-  static void Upload(GLuint id, const Image& image);
+  // GL's default highest mip level: every level there is.
+  static constexpr GLint kAllLevels = 1000;
+  static void Upload(GLuint id, const Image& image, bool mips);
   bool Upload(MeshEntry& entry, const Mesh& mesh);
   static void Release(MeshEntry& entry);
 
   Log& log_;
   GLuint white_ = 0;
+  bool deferMips_ = false;
+  bool mipsPending_ = false;
   std::unordered_map<const Image*, TextureEntry> textures_;
   std::unordered_map<const Mesh*, MeshEntry> meshes_;
 };
