@@ -4,42 +4,25 @@
 // into a run that never ends fails instead of hanging the suite.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/files.h"
 #include "sim/record.h"
 #include "platform/temporary_directory.h"
+#include "support/program_run.h"
 
 namespace kv {
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string errors;
-};
+using testing::ProgramRun;
 
 // `args` goes through the shell; `prefix` runs before the program (setpriv).
+// Every run has a time limit.
 ProgramRun Kickvale(const std::string& args, const std::string& prefix = "") {
-  static TemporaryDirectory scratch;
-  const std::filesystem::path errorsFile = scratch.Path() / "stderr.txt";
-  ProgramRun run;
-  std::string command = prefix + "timeout 120 " + std::string(KICKVALE_BINARY) + " " + args + " 2>'" +
-                        errorsFile.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
-  int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.errors = ReadFile(errorsFile).value_or("");
-  return run;
+  return testing::RunKickvale(args, {.prefix = prefix + "timeout 120 ", .keepErrors = true});
 }
 
 TEST(FlagRefusalTest, ValuesOutsideTheirRangesAreRefusedInPlainNumbers) {

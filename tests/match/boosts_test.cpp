@@ -4,9 +4,6 @@
 // the bot that taps a boost in its match.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sstream>
 
 #include "career/experience.h"
 #include "engine/physics.h"
@@ -14,6 +11,7 @@
 #include "match/hud_names.h"
 #include "storage/saver.h"
 #include "match/saver_ints.h"
+#include "support/program_run.h"
 #include "tests/match/match_fixture.h"
 
 namespace kv::match_test {
@@ -456,20 +454,9 @@ TEST(BoostMatchTest, WithNoneLeftAKindNeverOpens) {
 // --- The bot -----------------------------------------------------------------
 
 std::vector<nlohmann::json> KickvaleLines(const std::string& args) {
-  std::vector<nlohmann::json> lines;
-  std::string command = std::string(KICKVALE_BINARY) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return lines;
-  std::string out;
-  std::array<char, 4096> buffer{};
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  EXPECT_EQ(::pclose(pipe), 0);
-  std::istringstream text(out);
-  for (std::string line; std::getline(text, line);) {
-    if (nlohmann::json::accept(line)) lines.push_back(nlohmann::json::parse(line));
-  }
-  return lines;
+  testing::ProgramRun run = testing::RunKickvale(args);
+  EXPECT_EQ(run.status, 0);
+  return testing::JsonLines(run);
 }
 
 TEST(BotBoostsTest, TheBotTapsABoostInItsMatch) {

@@ -1,52 +1,32 @@
 // The kickvale program taking pictures with no display at all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "engine/png.h"
 #include "platform/temporary_directory.h"
+#include "support/program_run.h"
 
 namespace kv {
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
+using testing::ProgramRun;
 
 // Runs kickvale as on a machine without a display: no DISPLAY, no
 // WAYLAND_DISPLAY and no video driver chosen, so the program has to choose.
-ProgramRun Kickvale(const std::string& args, const TemporaryDirectory& dir) {
-  std::string errFile = (dir.Path() / "stderr.txt").string();
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(KICKVALE_BINARY) +
-                        " " + args + " 2>'" + errFile + "'";
-  ProgramRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
-  int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  FILE* err = std::fopen(errFile.c_str(), "r");
-  if (err) {
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), err)) run.err.append(buf.data(), n);
-    std::fclose(err);
-  }
-  return run;
+ProgramRun Kickvale(const std::string& args, const TemporaryDirectory&) {
+  return testing::RunKickvale(args, {.prefix = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", .keepErrors = true});
 }
 
 TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   TemporaryDirectory dir;
   std::string a = (dir.Path() / "a.png").string(), b = (dir.Path() / "b.png").string();
   ProgramRun first = Kickvale("--screenshot '" + a + "' --at 1", dir);
-  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(first.status, 0) << first.errors;
   EXPECT_NE(first.out.find("\"event\":\"screenshot\""), std::string::npos) << first.out;
   ProgramRun second = Kickvale("--screenshot '" + b + "' --at 1", dir);
-  ASSERT_EQ(second.status, 0) << second.err;
+  ASSERT_EQ(second.status, 0) << second.errors;
 
   std::optional<Image> one = ReadPng(a), two = ReadPng(b);
   ASSERT_TRUE(one && two);
@@ -72,7 +52,7 @@ TEST(PictureProgramTest, PicturesFromTheCacheOrFromADamagedCacheDrawTheSameFrame
   auto take = [&](const std::string& name) {
     std::string file = (dir.Path() / name).string();
     ProgramRun run = Kickvale("--screenshot '" + file + "' --size 480x270 --cache-dir '" + cache.string() + "'", dir);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.errors;
     std::optional<Image> image = ReadPng(file);
     return image ? image->Rgba() : std::vector<std::uint8_t>{};
   };
@@ -103,13 +83,13 @@ TEST(PictureProgramTest, AHeadlessRunPaintsNoPicture) {
   TemporaryDirectory dir;
   std::filesystem::path cache = dir.Path() / "cache";
   ProgramRun run = Kickvale("--headless --frames 30 --play -1 --cache-dir '" + cache.string() + "'", dir);
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_FALSE(std::filesystem::exists(cache)) << "a picture was painted";
   // The same run in a window paints them.
   ProgramRun shown = Kickvale("--screenshot '" + (dir.Path() / "shown.png").string() +
                                   "' --size 320x180 --play -1 --cache-dir '" + cache.string() + "'",
                               dir);
-  ASSERT_EQ(shown.status, 0) << shown.err;
+  ASSERT_EQ(shown.status, 0) << shown.errors;
   EXPECT_TRUE(std::filesystem::exists(cache));
 }
 
@@ -124,7 +104,7 @@ TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
 
   ProgramRun headless = Kickvale("--headless --screenshot '" + (dir.Path() / "x.png").string() + "'", dir);
   EXPECT_NE(headless.status, 0);
-  EXPECT_NE(headless.err.find("--headless"), std::string::npos) << headless.err;
+  EXPECT_NE(headless.errors.find("--headless"), std::string::npos) << headless.errors;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
 
   EXPECT_NE(Kickvale("--screenshot '" + small + "' --size 320by180", dir).status, 0);
@@ -133,7 +113,7 @@ TEST(PictureProgramTest, SizeAppliesAndBadRequestsAreRefusedClearly) {
   EXPECT_NE(Kickvale("--screenshot '" + small + "' --at nan", dir).status, 0);
   ProgramRun nowhere = Kickvale("--screenshot '" + (dir.Path() / "no" / "dir.png").string() + "'", dir);
   EXPECT_NE(nowhere.status, 0);
-  EXPECT_NE(nowhere.err.find("couldn't write the picture"), std::string::npos) << nowhere.err;
+  EXPECT_NE(nowhere.errors.find("couldn't write the picture"), std::string::npos) << nowhere.errors;
   // Too few frames to reach the time asked for: no picture, and it says so.
   ProgramRun tooShort = Kickvale("--screenshot '" + (dir.Path() / "late.png").string() + "' --at 5 --frames 10", dir);
   EXPECT_NE(tooShort.status, 0);
@@ -146,7 +126,7 @@ TEST(PictureProgramTest, WithoutADisplayTheWindowIsRefusedWithAHint) {
                                 (dir.Path() / "cache").string() + "'",
                             dir);
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+  EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
 }
 
 }  // namespace
