@@ -63,7 +63,8 @@ FlightTimeline MatchKickTimeline(std::uint64_t step) {
   return {.firstStepTick = FlightTimeline::kPhysicsTicks - past};
 }
 
-FlightAir MatchKickAir(const MatchKick& kick) {
+std::optional<FlightAir> MatchKickAir(const MatchKick& kick) {
+  if (kick.step < 1 || kick.step > MatchKick::kMaxStep) return std::nullopt;
   // The wind after n of its steps, for n from the kick's `step` (the wind
   // the kick's own step applies: the set-up step took the first) through
   // the rule steps the longest flight lasts.
@@ -94,8 +95,10 @@ FlightAir MatchKickAir(const MatchKick& kick) {
   return air;
 }
 
-Flight PredictMatchKick(FlightPredictor& predictor, const MatchKick& kick) {
-  return predictor.Predict(kick.ball, kick.kick, MatchKickAir(kick), MatchKickTimeline(kick.step));
+std::optional<Flight> PredictMatchKick(FlightPredictor& predictor, const MatchKick& kick) {
+  std::optional<FlightAir> air = MatchKickAir(kick);
+  if (!air) return std::nullopt;
+  return predictor.Predict(kick.ball, kick.kick, *air, MatchKickTimeline(kick.step));
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/math.h"
 #include "engine/physics_world.h"
@@ -94,8 +95,13 @@ class FlightPredictor {
 // starts from yaw 0 and strength 0; for a later match pass what the last
 // one left (Game::Wind's yaw and strength as it ended).
 struct MatchKick {
+  // The latest step a kick is taken at: an hour of match, far beyond any
+  // match with its overtimes, so a step read from a record cannot keep the
+  // wind stepping for ages.
+  static constexpr std::uint64_t kMaxStep = 60 * 60 * 60;
+
   int seed = 0;
-  std::uint64_t step = 1;  // at least 1: nothing kicks in the set-up step
+  std::uint64_t step = 1;  // 1..kMaxStep: nothing kicks in the set-up step
   BodyDesc ball;
   KickVector kick;
   float resistance = 1;
@@ -117,10 +123,12 @@ FlightTimeline MatchKickTimeline(std::uint64_t step);
 // physics step meets the force of the last rule step begun before its
 // tick, and the height that step read is the one after the physics step
 // before (between two physics steps there is always a rule step).
-FlightAir MatchKickAir(const MatchKick& kick);
+// None for a step outside 1..MatchKick::kMaxStep.
+std::optional<FlightAir> MatchKickAir(const MatchKick& kick);
 
 // The match's flight of that kick: its verdict, where it was judged and
-// where it crossed the line, as the scene's match plays them.
-Flight PredictMatchKick(FlightPredictor& predictor, const MatchKick& kick);
+// where it crossed the line, as the scene's match plays them; none for a
+// step outside 1..MatchKick::kMaxStep.
+std::optional<Flight> PredictMatchKick(FlightPredictor& predictor, const MatchKick& kick);
 
 }  // namespace kv

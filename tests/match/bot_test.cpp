@@ -245,7 +245,9 @@ TEST(BotTest, AWindyKickIsTheOneTheSimulationPredictsFromTheMatch) {
                   .startYaw = 0,
                   .startStrength = 0};
   FlightPredictor predictor;
-  Flight f = PredictMatchKick(predictor, match);
+  std::optional<Flight> predicted = PredictMatchKick(predictor, match);
+  ASSERT_TRUE(predicted);
+  const Flight& f = *predicted;
   EXPECT_EQ(f.judged, judged);
   EXPECT_EQ(f.crossing, judged);
   EXPECT_EQ(f.verdict == Verdict::Good, result["good"].get<bool>());

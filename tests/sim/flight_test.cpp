@@ -54,7 +54,9 @@ TEST(FlightTest, PredictsTheWindyKickTheScenesMatchPlayed) {
                        .startYaw = 0,
                        .startStrength = 0};
   FlightPredictor predictor;
-  Flight f = PredictMatchKick(predictor, kick);
+  std::optional<Flight> predicted = PredictMatchKick(predictor, kick);
+  ASSERT_TRUE(predicted);
+  const Flight& f = *predicted;
   EXPECT_EQ(f.crossing.x, windy::kCrossing.x);
   EXPECT_EQ(f.crossing.y, windy::kCrossing.y);
   EXPECT_EQ(f.crossing.z, windy::kCrossing.z);
@@ -66,13 +68,13 @@ TEST(FlightTest, PredictsTheWindyKickTheScenesMatchPlayed) {
   Flight calm = predictor.Predict(kick.ball, kick.kick, {.windVector = {}, .resistance = 1, .tune = 0, .windAt = {}},
                                   MatchKickTimeline(kick.step));
   EXPECT_GT(std::abs(calm.crossing.x - f.crossing.x), 0.5f);
-  FlightAir steady = MatchKickAir(kick);
+  FlightAir steady = *MatchKickAir(kick);
   steady.windVector = WindSteps::At(windy::kSeed, windy::kStep).vector;
   steady.windAt = {};
   EXPECT_NE(predictor.Predict(kick.ball, kick.kick, steady, MatchKickTimeline(kick.step)).crossing.x, f.crossing.x);
   // Nor does the force one rule step behind the wind (as if it were set
   // before the wind's step) give the match's flight: the order counts.
-  FlightAir behind = MatchKickAir(kick);
+  FlightAir behind = *MatchKickAir(kick);
   behind.windAt = [timeline = MatchKickTimeline(kick.step)](int i) {
     const int m = (timeline.firstStepTick + i * FlightTimeline::kPhysicsTicks - 1) / FlightTimeline::kRuleTicks;
     return WindSteps::At(windy::kSeed, windy::kStep + static_cast<std::uint64_t>(m)).vector;
@@ -97,7 +99,7 @@ TEST(FlightTest, AKicksPhysicsStepsFallOnTheMatchsTimeline) {
   const int seed = 289;
   const MatchKick kick{.seed = seed, .step = 7, .ball = TeeBall({0, BallPhysics::kTeeY, 26}), .kick = {0, 700},
                        .resistance = 1, .tune = kTuneWindDefault, .startYaw = 0, .startStrength = 0};
-  FlightAir air = MatchKickAir(kick);
+  FlightAir air = *MatchKickAir(kick);
   // Step 7: physics at ticks 1, 7, 13, ...: rule steps 0, 1, 2, ... before them.
   EXPECT_EQ(air.windAt(0), WindSteps::At(seed, 7).vector);
   EXPECT_EQ(air.windAt(1), WindSteps::At(seed, 7 + 2).vector);
@@ -107,7 +109,17 @@ TEST(FlightTest, AKicksPhysicsStepsFallOnTheMatchsTimeline) {
   MatchKick later = kick;
   later.startYaw = 200;
   later.startStrength = 90;
-  EXPECT_EQ(MatchKickAir(later).windAt(3), WindSteps::At(seed, 7 + 4, 200, 90).vector);
+  EXPECT_EQ(MatchKickAir(later)->windAt(3), WindSteps::At(seed, 7 + 4, 200, 90).vector);
+  // A step nothing kicks at (a record's, say) is refused, not stepped to.
+  FlightPredictor predictor;
+  for (std::uint64_t step : {std::uint64_t{0}, MatchKick::kMaxStep + 1, ~std::uint64_t{0}}) {
+    MatchKick bad = kick;
+    bad.step = step;
+    EXPECT_FALSE(PredictMatchKick(predictor, bad)) << step;
+  }
+  MatchKick last = kick;
+  last.step = MatchKick::kMaxStep;
+  EXPECT_TRUE(PredictMatchKick(predictor, last));
 }
 
 TEST(FlightTest, TheVerdictIsTheJudgingsOverTheFlight) {
