@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "engine/files.h"
@@ -14,6 +15,8 @@
 #include "platform/temporary_directory.h"
 #include "sim/tuning.h"
 #include "sim/ball_physics.h"
+#include "sim/flight.h"
+#include "engine/clock.h"
 #include "tests/match/match_fixture.h"
 #include "tests/sim/pinned_flight.h"
 
@@ -176,6 +179,94 @@ TEST(BotTest, ItsPredictionIsTheScenesFlight) {
   EXPECT_EQ((KickVector{kick["x"].get<float>(), kick["y"].get<float>()}), pinned::kKick);
   EXPECT_EQ((Vec3{result["x"].get<float>(), result["y"].get<float>(), result["z"].get<float>()}), pinned::kCrossing);
   EXPECT_EQ(result["good"].get<bool>(), pinned::kGood);
+}
+
+// The simulation's timeline is the clock's (sim/ does not see engine/clock.h).
+static_assert(FlightTimeline::kRuleTicks == Clock::kRuleTicks);
+static_assert(FlightTimeline::kPhysicsTicks == Clock::kFixedTicks);
+static_assert(FlightTimeline::kRuleStep == Clock::kRuleStep);
+static_assert(BallPhysics::kStep == Clock::kFixedStep);
+
+// A season match in the wind, from a fresh app: the kick the simulation's
+// own test predicts from its seed, step, tee, vector, resistance and tune
+// alone (tests/sim/pinned_flight.h) is the one this match plays, and the
+// match's judging sees it where the prediction does.
+TEST(BotTest, AWindyKickIsTheOneTheSimulationPredictsFromTheMatch) {
+  namespace windy = pinned::windy;
+  MatchGame m({.mode = -1, .bot = 1.0f, .seed = windy::kAppSeed});
+  Game& game = m.GetGame();
+  Clock& clock = m.GetEngine().GetClock();
+  std::optional<std::uint64_t> setupStep;
+  std::uint64_t lastStep = 0;
+  bool oneStepAFrame = true;
+  struct Seen {
+    std::uint64_t step;  // rule steps since the set-up step
+    BodyDesc tee;
+  };
+  std::vector<Seen> kicks;
+  BodyDesc tee;
+  bool wasKicked = true;
+  auto yours = [&](const std::string& kind) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : m.EventsOf(kind)) {
+      if (e["side"] == "you") out.push_back(e);
+    }
+    return out;
+  };
+  ASSERT_TRUE(m.RunUntil([&] {
+    // Each headless frame runs one rule step, so the step a frame ends on
+    // is the step its events and its kick happened in.
+    if (lastStep != 0 && clock.StepCount() != lastStep + 1) oneStepAFrame = false;
+    lastStep = clock.StepCount();
+    if (!setupStep && !m.EventsOf("setup").empty()) setupStep = clock.StepCount();
+    if (setupStep) {
+      if (game.Kicked && !wasKicked) kicks.push_back({clock.StepCount() - *setupStep, tee});
+      wasKicked = game.Kicked;
+      if (!game.Kicked) tee = DescribeBody(m.Ball());
+    }
+    return yours("result").size() > windy::kKickIndex;
+  }));
+  ASSERT_TRUE(oneStepAFrame);
+  ASSERT_GT(kicks.size(), windy::kKickIndex);
+  ASSERT_FALSE(game.BoostActive[0]);  // no boost takes the wind away
+  const int seed = m.EventsOf("setup")[0]["seed"];
+  auto kick = yours("kick")[windy::kKickIndex];
+  auto result = yours("result")[windy::kKickIndex];
+  const Seen& seen = kicks[windy::kKickIndex];
+  const Vec3 judged{result["x"].get<float>(), result["y"].get<float>(), result["z"].get<float>()};
+
+  // The prediction from what identifies the kick is the scene's flight.
+  MatchKick match{.seed = seed,
+                  .step = seen.step,
+                  .ball = seen.tee,
+                  .kick = {kick["x"].get<float>(), kick["y"].get<float>()},
+                  .resistance = game.YourResistance,
+                  .tune = m.App().GetMatch()->Tunes().Tune("TuneWind"),
+                  .startYaw = 0,
+                  .startStrength = 0};
+  FlightPredictor predictor;
+  std::optional<Flight> predicted = PredictMatchKick(predictor, match);
+  ASSERT_TRUE(predicted);
+  const Flight& f = *predicted;
+  EXPECT_EQ(f.judged, judged);
+  EXPECT_EQ(f.crossing, judged);
+  EXPECT_EQ(f.verdict == Verdict::Good, result["good"].get<bool>());
+
+  // And it is still the pinned kick.
+  EXPECT_EQ(seed, windy::kSeed);
+  EXPECT_EQ(seen.step, windy::kStep);
+  EXPECT_EQ(seen.tee.position, windy::kTee);
+  EXPECT_EQ(seen.tee.rotation.x, windy::kTeeRotation.x);
+  EXPECT_EQ(seen.tee.rotation.w, windy::kTeeRotation.w);
+  EXPECT_EQ(seen.tee.rotation.y, 0);
+  EXPECT_EQ(seen.tee.rotation.z, 0);
+  EXPECT_EQ(seen.tee.rigidBody->mass, BallPhysics::kMass);
+  EXPECT_EQ(seen.tee.shapes, std::vector<Shape>{BallPhysics::BallShape()});
+  EXPECT_EQ(match.kick, windy::kKick);
+  EXPECT_EQ(match.resistance, windy::kResistance);
+  EXPECT_EQ(match.tune, windy::kTune);
+  EXPECT_EQ(judged, windy::kCrossing);
+  EXPECT_EQ(result["good"].get<bool>(), windy::kGood);
 }
 
 TEST(BotTest, TheScenesSolidsAreTheSimulationsBodies) {

@@ -9,6 +9,7 @@
 #include "sim/launch.h"
 #include "sim/result.h"
 #include "sim/wind.h"
+#include "sim/wind_steps.h"
 #include "tests/sim/pinned_flight.h"
 
 namespace kv {
@@ -34,6 +35,91 @@ TEST(FlightTest, PredictsTheKickTheScenesMatchPlayed) {
                                    {.windVector = {}, .resistance = pinned::kResistance, .tune = 0, .windAt = {}});
   EXPECT_EQ(again.crossing, f.crossing);
   EXPECT_EQ(again.steps, f.steps);
+}
+
+// The windy kick the scene's season match played, predicted from what
+// identifies it: the seed, the step since set-up, the tee, the vector, the
+// resistance and the tune.
+TEST(FlightTest, PredictsTheWindyKickTheScenesMatchPlayed) {
+  namespace windy = pinned::windy;
+  // A real side wind blows at the kick.
+  EXPECT_LT(WindSteps::At(windy::kSeed, windy::kStep).vector.x, -150);
+  EXPECT_EQ(windy::kTune, kTuneWindDefault);
+  const MatchKick kick{.seed = windy::kSeed,
+                       .step = windy::kStep,
+                       .ball = TeeBall(windy::kTee, windy::kTeeRotation),
+                       .kick = windy::kKick,
+                       .resistance = windy::kResistance,
+                       .tune = windy::kTune,
+                       .startYaw = 0,
+                       .startStrength = 0};
+  FlightPredictor predictor;
+  std::optional<Flight> predicted = PredictMatchKick(predictor, kick);
+  ASSERT_TRUE(predicted);
+  const Flight& f = *predicted;
+  EXPECT_EQ(f.crossing.x, windy::kCrossing.x);
+  EXPECT_EQ(f.crossing.y, windy::kCrossing.y);
+  EXPECT_EQ(f.crossing.z, windy::kCrossing.z);
+  EXPECT_EQ(f.judged, f.crossing);
+  EXPECT_EQ(f.verdict == Verdict::Good, windy::kGood);
+
+  // The wind carried it: a calm flight, or the wind of the kick's step
+  // held steady, lands elsewhere.
+  Flight calm = predictor.Predict(kick.ball, kick.kick, {.windVector = {}, .resistance = 1, .tune = 0, .windAt = {}},
+                                  MatchKickTimeline(kick.step));
+  EXPECT_GT(std::abs(calm.crossing.x - f.crossing.x), 0.5f);
+  FlightAir steady = *MatchKickAir(kick);
+  steady.windVector = WindSteps::At(windy::kSeed, windy::kStep).vector;
+  steady.windAt = {};
+  EXPECT_NE(predictor.Predict(kick.ball, kick.kick, steady, MatchKickTimeline(kick.step)).crossing.x, f.crossing.x);
+  // Nor does the force one rule step behind the wind (as if it were set
+  // before the wind's step) give the match's flight: the order counts.
+  FlightAir behind = *MatchKickAir(kick);
+  behind.windAt = [timeline = MatchKickTimeline(kick.step)](int i) {
+    const int m = (timeline.firstStepTick + i * FlightTimeline::kPhysicsTicks - 1) / FlightTimeline::kRuleTicks;
+    return WindSteps::At(windy::kSeed, windy::kStep + static_cast<std::uint64_t>(m)).vector;
+  };
+  EXPECT_NE(predictor.Predict(kick.ball, kick.kick, behind, MatchKickTimeline(kick.step)).crossing.x, f.crossing.x);
+}
+
+TEST(FlightTest, AKicksPhysicsStepsFallOnTheMatchsTimeline) {
+  // Physics steps every 6 ticks from the set-up step, rule steps every 5:
+  // the kick's first physics step comes 1..6 ticks into its rule step.
+  struct Case {
+    std::uint64_t step;
+    int firstStepTick;
+  };
+  const Case cases[] = {{1, 1}, {2, 2}, {5, 5}, {6, 6}, {7, 1}, {564, 6}, {565, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(MatchKickTimeline(c.step).firstStepTick, c.firstStepTick);
+  }
+  // The wind of each physics step is the last rule step's before it: the
+  // kick's own step applies the wind of the step before, later ones their own.
+  const int seed = 289;
+  const MatchKick kick{.seed = seed, .step = 7, .ball = TeeBall({0, BallPhysics::kTeeY, 26}), .kick = {0, 700},
+                       .resistance = 1, .tune = kTuneWindDefault, .startYaw = 0, .startStrength = 0};
+  FlightAir air = *MatchKickAir(kick);
+  // Step 7: physics at ticks 1, 7, 13, ...: rule steps 0, 1, 2, ... before them.
+  EXPECT_EQ(air.windAt(0), WindSteps::At(seed, 7).vector);
+  EXPECT_EQ(air.windAt(1), WindSteps::At(seed, 7 + 2).vector);
+  EXPECT_EQ(air.windAt(2), WindSteps::At(seed, 7 + 3).vector);
+  EXPECT_EQ(air.windAt(5), WindSteps::At(seed, 7 + 6 + 1).vector);  // tick 31: rule step 6
+  // From what a previous match left, the wind eases from there.
+  MatchKick later = kick;
+  later.startYaw = 200;
+  later.startStrength = 90;
+  EXPECT_EQ(MatchKickAir(later)->windAt(3), WindSteps::At(seed, 7 + 4, 200, 90).vector);
+  // A step nothing kicks at (a record's, say) is refused, not stepped to.
+  FlightPredictor predictor;
+  for (std::uint64_t step : {std::uint64_t{0}, MatchKick::kMaxStep + 1, ~std::uint64_t{0}}) {
+    MatchKick bad = kick;
+    bad.step = step;
+    EXPECT_FALSE(PredictMatchKick(predictor, bad)) << step;
+  }
+  MatchKick last = kick;
+  last.step = MatchKick::kMaxStep;
+  EXPECT_TRUE(PredictMatchKick(predictor, last));
 }
 
 TEST(FlightTest, TheVerdictIsTheJudgingsOverTheFlight) {
