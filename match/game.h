@@ -79,8 +79,23 @@ class Image;
 class Text;
 }
 
-// What the match controller works with besides its scene.
-struct GameLinks {
+// The features the match hands its work to, each behind its interface. The
+// app owns the implementations and hands them in, so a feature that is
+// built replaces its stand-in there and the match does not change.
+struct MatchFeatures {
+  CareerProgress& career;
+  LoginPrizes& prizes;
+  MenuScreens& screens;
+  Season& season;
+  Settlement& settlement;
+  ScoreReports& reports;
+  SharingLinks& sharing;
+  LiveSession& live;
+};
+
+// What the match controller works with besides its scene: the features,
+// and the app's own parts.
+struct GameLinks : MatchFeatures {
   Saver& saver;
   Loc& loc;
   // The menu framework on the same node, and the match's fields of it.
@@ -91,15 +106,6 @@ struct GameLinks {
   DeviceSettings& settings;
   TuneTable& tunes;
   MatchEvents& events;
-  // The features the match hands its work to (MatchFeatures).
-  CareerProgress& career;
-  LoginPrizes& prizes;
-  MenuScreens& screens;
-  Season& season;
-  Settlement& settlement;
-  ScoreReports& reports;
-  SharingLinks& sharing;
-  LiveSession& live;
 };
 
 // Values that only the match's look reads (materials, particles, trails):

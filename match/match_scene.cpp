@@ -132,9 +132,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
     crowd->SetLoop(true);
     crowd->SetVolume(0);
   }
-  const MatchFeatures& f = features;
-  GameLinks links{saver, loc, menus_, state_, device, settings, tunes_, events_,
-                  f.career, f.prizes, f.screens, f.season, f.settlement, f.reports, f.sharing, f.live};
+  GameLinks links{features, saver, loc, menus_, state_, device, settings, tunes_, events_};
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
   AddBoostScene(engine);

@@ -18,22 +18,15 @@
 namespace kv {
 
 class Bot;
-class CareerProgress;
 class Device;
 class Engine;
 class Game;
-class LiveSession;
 class Loc;
-class LoginPrizes;
 class Menus;
-class MenuScreens;
 class Saver;
-class ScoreReports;
-class Season;
-class Settlement;
-class SharingLinks;
 class TouchScript;
 struct DeviceSettings;
+struct MatchFeatures;
 
 struct MatchSceneOptions {
   std::optional<PlayRequest> play;
@@ -44,20 +37,6 @@ struct MatchSceneOptions {
   // The bot also uses a boost in every match, pressing its button.
   bool botBoosts = false;
   TouchScript* touches = nullptr;
-};
-
-// The features the match hands its work to, each behind its interface. The
-// app owns the implementations and hands them in, so a feature that is
-// built replaces its stand-in there and the match does not change.
-struct MatchFeatures {
-  CareerProgress& career;
-  LoginPrizes& prizes;
-  MenuScreens& screens;
-  Season& season;
-  Settlement& settlement;
-  ScoreReports& reports;
-  SharingLinks& sharing;
-  LiveSession& live;
 };
 
 // What the scene's mechanisms share; owned by the app for the scene's life.

@@ -4,6 +4,7 @@
 #include "content/start_scene.h"
 #include "content/ui_file.h"
 #include "engine/backend.h"
+#include "match/game.h"
 #include "menus/selectables.h"
 #include "online/matchmaking.h"
 
