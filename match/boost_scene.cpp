@@ -13,6 +13,8 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "match/boost_rules.h"
+#include "match/hud_names.h"
+#include "menus/element_names.h"
 
 namespace kv {
 
@@ -69,8 +71,8 @@ void AddParticles(Scene& scene, Node& ball, const char* burstName, const char* g
 
 void AddBoostScene(Engine& engine) {
   Scene& scene = engine.GetScene();
-  Node* hud = scene.Find("MatchHud");
-  if (!hud) hud = scene.Find("UI");
+  Node* hud = scene.Find(hud::kMatchHud);
+  if (!hud) hud = scene.Find(names::kUi);
   LoadedUi ui = LoadUiFile(scene, engine.GetResources(), engine.GetLog(), kBoostsUi);
   for (const NodeRef& root : ui.roots) {
     if (Node* n = root.Get(); n && hud) n->SetParent(hud, false);
@@ -79,10 +81,9 @@ void AddBoostScene(Engine& engine) {
   for (int kind = 0; kind < BoostKind::kCount; ++kind) {
     ImageRef badge = SharedPicture("Boost/" + std::to_string(kind),
                                    [kind] { return PaintBoostBadge(SignOf(kind), BoostParticleColor(kind)); });
-    std::string index = std::to_string(kind);
-    SetPicture(hud, "Boosts" + index, badge);
-    SetPicture(hud, "BoostsUsed" + index, badge);
-    SetPicture(hud, "BoostsXs" + index, cross);
+    SetPicture(hud, hud::Indexed(hud::kBoostButtonPrefix, kind), badge);
+    SetPicture(hud, hud::Indexed(hud::kBoostUsedPrefix, kind), badge);
+    SetPicture(hud, hud::Indexed(hud::kBoostCrossPrefix, kind), cross);
   }
 
   auto dots = MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, MakeSoftDot(32));

@@ -16,6 +16,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "career/career_progress.h"
@@ -90,9 +91,9 @@ namespace {
 constexpr std::size_t Index(int kind) { return static_cast<std::size_t>(kind); }
 
 // The HUD names of a kind: its button, its badge and its cross.
-std::string ButtonName(int kind) { return "Boosts" + FormatInt(kind); }
-std::string BadgeName(int kind) { return "BoostsUsed" + FormatInt(kind); }
-std::string CrossName(int kind) { return "BoostsXs" + FormatInt(kind); }
+std::string ButtonName(int kind) { return hud::Indexed(hud::kBoostButtonPrefix, kind); }
+std::string BadgeName(int kind) { return hud::Indexed(hud::kBoostUsedPrefix, kind); }
+std::string CrossName(int kind) { return hud::Indexed(hud::kBoostCrossPrefix, kind); }
 
 ParticleSystem* ParticlesNamed(Scene& scene, std::string_view name) {
   Node* n = scene.Find(name);
@@ -123,7 +124,7 @@ Sequence Game::ManageBoosts() {
   BoostNoneRemaining = BoostUsable = BoostActive = BoostActiveOpp = BoostUsed = BoostUsedOpp = BoostFlags{};
   // A power boost that the last load cut short leaves nothing behind.
   MeterBoosting = false;
-  if (meterFrameColor_) SetColorKeepAlpha("ScoreMeter", *meterFrameColor_);
+  if (meterFrameColor_) SetColorKeepAlpha(hud::kScoreMeter, *meterFrameColor_);
   for (int kind = 0; kind < BoostKind::kCount; ++kind) {
     BoostNoneRemaining[Index(kind)] = links_.saver.GetInt(BoostCountKey(kind)) <= 0;
   }
@@ -176,7 +177,7 @@ void Game::ReceiveBoostOpp(const std::string& message) {
 
 Sequence Game::UseBoost(bool wasYou, int kind) {
   MenuState& menus = State();
-  if (menus.GameMode == -9) SetShown("BoostsMenu", false);
+  if (menus.GameMode == -9) SetShown(hud::kBoostsMenu, false);
   if (wasYou) {
     BoostActive[Index(kind)] = true;
     BoostUsed[Index(kind)] = true;
@@ -251,7 +252,7 @@ void Game::PlayBoostParticles(bool yours, int kind) {
 // their anchored positions compare.
 Sequence Game::ShuffleBoost(bool wasYou, int kind) {
   const std::string badge = BadgeName(kind), button = ButtonName(kind);
-  const std::string_view spot = wasYou ? "ScoreBoostTop" : "ScoreBoostBottom";
+  const std::string_view spot = wasYou ? hud::kScoreBoostTop : hud::kScoreBoostBottom;
   SetShown(badge, true);
   float i = 0;
   for (;;) {
@@ -300,24 +301,24 @@ Sequence Game::FlashBoost(bool wasYou, int kind) {
 Sequence Game::MeterBoost() {
   MeterBoosting = true;
   if (!meterFrameColor_) {
-    if (ui::Image* frame = ImageOf("ScoreMeter")) meterFrameColor_ = frame->GetColor();
+    if (ui::Image* frame = ImageOf(hud::kScoreMeter)) meterFrameColor_ = frame->GetColor();
   }
-  ui::Image* lower = ImageOf("ScoreMeterBarGreen");
+  ui::Image* lower = ImageOf(hud::kScoreMeterBarGreen);
   const Color start = lower ? lower->GetColor() : kMeterLowerColor;
   float c = 0;
   for (;;) {
     if (c >= 1) {
       // The frame's own colour again (its art is not white).
-      if (meterFrameColor_) SetColorKeepAlpha("ScoreMeter", *meterFrameColor_);
+      if (meterFrameColor_) SetColorKeepAlpha(hud::kScoreMeter, *meterFrameColor_);
       MeterBoosting = false;
       co_return;
     }
     float g = MeterBoostFrameShade(c);
-    SetColorKeepAlpha("ScoreMeter", {g, g, g, 1});
-    SetHeight("ScoreMeterBarMulti", 0);
-    SetShown("ScoreMeterBarMulti", false);
-    SetHeight("ScoreMeterBarGreen", 1);
-    SetColorKeepAlpha("ScoreMeterBarGreen", MeterBoostBar(start, c));
+    SetColorKeepAlpha(hud::kScoreMeter, {g, g, g, 1});
+    SetHeight(hud::kScoreMeterBarMulti, 0);
+    SetShown(hud::kScoreMeterBarMulti, false);
+    SetHeight(hud::kScoreMeterBarGreen, 1);
+    SetColorKeepAlpha(hud::kScoreMeterBarGreen, MeterBoostBar(start, c));
     co_await NextFrame();
     c += DeltaTime();
   }
@@ -328,10 +329,10 @@ void Game::EndMeterBoost() {
   if (Running("MeterBoost") > 0) {
     Stop("MeterBoost");
     MeterBoosting = false;
-    if (meterFrameColor_) SetColorKeepAlpha("ScoreMeter", *meterFrameColor_);
+    if (meterFrameColor_) SetColorKeepAlpha(hud::kScoreMeter, *meterFrameColor_);
   }
-  SetColorKeepAlpha("ScoreMeterBarGreen", kMeterLowerColor);
-  SetShown("ScoreMeterBarMulti", true);
+  SetColorKeepAlpha(hud::kScoreMeterBarGreen, kMeterLowerColor);
+  SetShown(hud::kScoreMeterBarMulti, true);
   MeterBarMatch();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
@@ -42,7 +43,7 @@ Sequence Game::RunTimer(float duration) {
   StartTime = Time();
   for (;;) {
     float remaining = static_cast<float>(Duration + StartTime - Time());
-    if (ui::Text* clock = TextOf("TimerFont")) {
+    if (ui::Text* clock = TextOf(hud::kTimerFont)) {
       Color c = links_.menus.ColorAt(ClockColorIndex(remaining));
       clock->SetColor(c);
     }
@@ -55,12 +56,12 @@ Sequence Game::RunTimer(float duration) {
     if (remaining < 0) {
       // The end of play: no new kicks or spawns; the balls in flight finish.
       menus.GameEnded = true;
-      SetShown("ScoreCenterMiddleMenu", false);
-      SetShown("ScoreWindArrow", false);
+      SetShown(hud::kScoreCenterMiddleMenu, false);
+      SetShown(hud::kScoreWindArrow, false);
       Start("ShowWaitPopup", ShowWaitPopup());
       auto unusedBoost = [this](int k) { return !BoostUsed[static_cast<std::size_t>(k)] && !BoostUsedOpp[static_cast<std::size_t>(k)]; };
       for (int k = 0; k < 3; ++k) {
-        if (unusedBoost(k)) SetShown("Boosts" + FormatInt(k), false);
+        if (unusedBoost(k)) SetShown(hud::Indexed(hud::kBoostButtonPrefix, k), false);
       }
       float counter = 0;
       while ((KickedOpp && !ResultInOpp) || (Kicked && !ResultIn)) {
@@ -76,21 +77,21 @@ Sequence Game::RunTimer(float duration) {
         links_.live.SendLive("ConfirmGameOver", "1");
         while (!OppConfirmedGameOver) co_await NextFrame();
       }
-      SetShown("WaitPopupMenu", false);
+      SetShown(hud::kWaitPopupMenu, false);
       if (YourScore != OppScore) {
-        SetText("TimerFont", ":00");
+        SetText(hud::kTimerFont, ":00");
         GameOver();
         co_return;
       }
       // A tie: ten more seconds, as often as it takes.
       menus.GameEnded = false;
-      SetShown("ScoreCenterMiddleMenu", true);
-      SetShown("ScoreWindArrow", true);
+      SetShown(hud::kScoreCenterMiddleMenu, true);
+      SetShown(hud::kScoreWindArrow, true);
       for (int k = 0; k < 3; ++k) {
-        if (unusedBoost(k)) SetShown("Boosts" + FormatInt(k), true);
+        if (unusedBoost(k)) SetShown(hud::Indexed(hud::kBoostButtonPrefix, k), true);
       }
       OppConfirmedGameOver = false;
-      SetShown("OvertimePopupMenu", true);
+      SetShown(hud::kOvertimePopupMenu, true);
       Start("FadeOvertime", FadeOvertime());
       Duration += MatchClock::kOvertime;
       Overtimes += 1;
@@ -98,7 +99,7 @@ Sequence Game::RunTimer(float duration) {
       remaining = static_cast<float>(Duration + StartTime - Time());
       seconds = ClockSeconds(remaining);
     }
-    SetText("TimerFont", ClockText(seconds));
+    SetText(hud::kTimerFont, ClockText(seconds));
     co_await NextFrame();
   }
 }
@@ -106,28 +107,28 @@ Sequence Game::RunTimer(float duration) {
 void Game::ConfirmGameOver() { OppConfirmedGameOver = true; }
 
 Sequence Game::ShowWaitPopup() {
-  SetShown("WaitPopupMenu", true);
+  SetShown(hud::kWaitPopupMenu, true);
   float c = 0;
   for (;;) {
-    Node* menu = Element("WaitPopupMenu");
+    Node* menu = Element(hud::kWaitPopupMenu);
     if (!menu || !menu->ActiveSelf() || c >= 0.5f) co_return;
     c += 4 * DeltaTime();
-    SetOpacity("WaitPopup", 2 * c);
+    SetOpacity(hud::kWaitPopup, 2 * c);
     co_await NextFrame();
   }
 }
 
 Sequence Game::FadeOvertime() {
-  SetOpacity("OvertimePopup", 1);
+  SetOpacity(hud::kOvertimePopup, 1);
   if (KickSource) KickSource->PlayOneShot(GetEngine().GetAudioLibrary().Get("CrowdCheer"), 1);
   co_await Seconds(1);
   float o = 0.5f;
   while (o > 0) {
     o -= 0.5f * DeltaTime();
-    SetOpacity("OvertimePopup", 2 * o);
+    SetOpacity(hud::kOvertimePopup, 2 * o);
     co_await NextFrame();
   }
-  SetShown("OvertimePopupMenu", false);
+  SetShown(hud::kOvertimePopupMenu, false);
 }
 
 // The quit popup's answer: quitting a season match loses it.

@@ -50,6 +50,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "sim/launch.h"
+#include "match/hud_names.h"
 #include "match/meter.h"
 #include "match/play_request.h"
 #include "sim/wind_steps.h"
@@ -279,7 +280,7 @@ class Game : public Behaviour {
   SoundSource* CrowdSource = nullptr;
   SoundSource* MusicSource = nullptr;
   // The texts the player's and the opponent's score go to (left or right).
-  std::string ScoreFontYou = "ScoreFontLeft", ScoreFontOpp = "ScoreFontRight";
+  std::string ScoreFontYou{hud::kScoreFontLeft}, ScoreFontOpp{hud::kScoreFontRight};
 
  private:
   // Sequences.

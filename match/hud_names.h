@@ -32,6 +32,7 @@ inline constexpr std::string_view kScoreMeterDark = "ScoreMeterDark";
 inline constexpr std::string_view kScoreDistance = "ScoreDistance";
 inline constexpr std::string_view kScoreDistanceText = "ScoreDistanceText";
 inline constexpr std::string_view kScoreDistanceLabel = "ScoreDistanceLabel";
+inline constexpr std::string_view kScoreDistanceIcon = "ScoreDistanceIcon";
 inline constexpr std::string_view kScoreWind = "ScoreWind";
 inline constexpr std::string_view kScoreWindText = "ScoreWindText";
 inline constexpr std::string_view kScoreWindLabel = "ScoreWindLabel";
@@ -39,15 +40,19 @@ inline constexpr std::string_view kScoreWindArrow = "ScoreWindArrow";
 
 // The countdown, the letterbox bars, the notices and the versus card.
 inline constexpr std::string_view kCountdownMenu = "CountdownMenu";
-// Its pictures, "Countdown1".."Countdown3".
+// Its pictures, "Countdown1".."Countdown3", each with its digit after it
+// ("Countdown1Digit").
 inline constexpr std::string_view kCountdownPrefix = "Countdown";
+inline constexpr std::string_view kCountdownDigitSuffix = "Digit";
 inline constexpr std::string_view kBarsMenu = "BarsMenu";
 inline constexpr std::string_view kBarsTop = "BarsTop";
 inline constexpr std::string_view kBarsBottom = "BarsBottom";
 inline constexpr std::string_view kWaitPopupMenu = "WaitPopupMenu";
 inline constexpr std::string_view kWaitPopup = "WaitPopup";
+inline constexpr std::string_view kWaitPopupText = "WaitPopupText";
 inline constexpr std::string_view kOvertimePopupMenu = "OvertimePopupMenu";
 inline constexpr std::string_view kOvertimePopup = "OvertimePopup";
+inline constexpr std::string_view kOvertimePopupText = "OvertimePopupText";
 inline constexpr std::string_view kVersusMenu = "VersusMenu";
 inline constexpr std::string_view kVersusFlagYou = "VersusFlagYou";
 inline constexpr std::string_view kVersusFlagOpp = "VersusFlagOpp";

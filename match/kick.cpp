@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
@@ -132,7 +133,8 @@ void Game::PlaceBall(Node& ball, Node& tee, float x, float z) {
 
 Sequence Game::SpawnBall() {
   while (State().GameEnded) co_await NextFrame();
-  for (const char* name : {"ScoreDistanceText", "ScoreWindText", "ScoreDistance", "ScoreWind", "ScoreWindArrow"}) {
+  for (std::string_view name :
+       {hud::kScoreDistanceText, hud::kScoreWindText, hud::kScoreDistance, hud::kScoreWind, hud::kScoreWindArrow}) {
     SetOpacity(name, 1);
   }
   Look.trailYou = 0;
@@ -150,14 +152,14 @@ Sequence Game::SpawnBall() {
   ResultIn = false;
   ResetCamera();
   Stop("ApplyWind");
-  if (Node* arrow = Element("ScoreWindArrow")) arrow->SetLocalEulerAngles({0, 0, CameraYaw() - static_cast<float>(WindRotation)});
+  if (Node* arrow = Element(hud::kScoreWindArrow)) arrow->SetLocalEulerAngles({0, 0, CameraYaw() - static_cast<float>(WindRotation)});
   Node* ball = Ball.Get();
   Node* tee = TeeYou.Get();
   if (ball && tee) {
     PlaceBall(*ball, *tee, c.x + s, c.z + cs);
-    SetText("ScoreDistanceText", FormatInt(static_cast<long long>(std::nearbyint(LocationToYards(ball->Position().z)))));
+    SetText(hud::kScoreDistanceText, FormatInt(static_cast<long long>(std::nearbyint(LocationToYards(ball->Position().z)))));
   }
-  SetHeight("ScoreMeterDark", 1);
+  SetHeight(hud::kScoreMeterDark, 1);
 }
 
 Sequence Game::SpawnBallOpp() {
@@ -224,11 +226,11 @@ Sequence Game::FadeIndicators() {
   float c = 0;
   while (c < 1) {
     float o = 1 - c;
-    for (const char* name : {"ScoreDistanceText", "ScoreWindText", "ScoreDistance", "ScoreMeter",
-                             "ScoreMeterBarGreen", "ScoreMeterBarMulti", "ScoreWind", "ScoreWindArrow"}) {
+    for (std::string_view name : {hud::kScoreDistanceText, hud::kScoreWindText, hud::kScoreDistance, hud::kScoreMeter,
+                                  hud::kScoreMeterBarGreen, hud::kScoreMeterBarMulti, hud::kScoreWind, hud::kScoreWindArrow}) {
       SetOpacity(name, o);
     }
-    SetOpacity("ScoreMeterDark", 2 * o);
+    SetOpacity(hud::kScoreMeterDark, 2 * o);
     co_await NextFrame();
     c += 2 * DeltaTime();
   }

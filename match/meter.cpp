@@ -5,6 +5,7 @@
 
 #include "engine/random.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
 
@@ -40,13 +41,13 @@ Sequence Game::HandleMeter() {
   for (;;) {
     while (MeterPower < 1 && !Kicked) {
       MeterPower = std::clamp(MeterPower + Meter::kSpeed * DeltaTime(), 0.0f, 1.0f);
-      SetHeight("ScoreMeterDark", MeterBoosting ? 0 : 1 - MeterPower);
+      SetHeight(hud::kScoreMeterDark, MeterBoosting ? 0 : 1 - MeterPower);
       co_await NextFrame();
     }
     while (MeterPower > 0 && !Kicked) {
       WeakKick = false;
       MeterPower = std::clamp(MeterPower - Meter::kSpeed * DeltaTime(), 0.0f, 1.0f);
-      SetHeight("ScoreMeterDark", MeterBoosting ? 0 : 1 - MeterPower);
+      SetHeight(hud::kScoreMeterDark, MeterBoosting ? 0 : 1 - MeterPower);
       co_await NextFrame();
     }
     co_await NextFrame();
@@ -55,17 +56,17 @@ Sequence Game::HandleMeter() {
 
 void Game::PowerFading() {
   if (TheMode != 0 || State().GameMode == -9 || Kicked) return;
-  float a = FadeTowards(Opacity("ScoreMeter"), TargetOpacity, DeltaTime());
-  SetOpacity("ScoreMeter", a);
-  SetOpacity("ScoreMeterBarGreen", a);
-  SetOpacity("ScoreMeterBarMulti", a);
-  SetOpacity("ScoreMeterDark", 0.7f * a);
+  float a = FadeTowards(Opacity(hud::kScoreMeter), TargetOpacity, DeltaTime());
+  SetOpacity(hud::kScoreMeter, a);
+  SetOpacity(hud::kScoreMeterBarGreen, a);
+  SetOpacity(hud::kScoreMeterBarMulti, a);
+  SetOpacity(hud::kScoreMeterDark, 0.7f * a);
 }
 
 void Game::MeterBarMatch() {
   float upper = PowerZoneHeight(PowerYou);
-  SetHeight("ScoreMeterBarMulti", upper);
-  SetHeight("ScoreMeterBarGreen", 1 - upper);
+  SetHeight(hud::kScoreMeterBarMulti, upper);
+  SetHeight(hud::kScoreMeterBarGreen, 1 - upper);
 }
 
 void Game::ToggleBars(bool visible, bool instantaneous) {
@@ -79,12 +80,12 @@ void Game::ToggleBars(bool visible, bool instantaneous) {
 Sequence Game::ExecuteToggleBars() {
   float i = BarsCounter;
   if (BarsVisible) {
-    SetShown("BarsMenu", true);
+    SetShown(hud::kBarsMenu, true);
     for (;;) {
       if (i >= 1) co_return;
       if (BarsInstantaneous) i = 1;
-      SetHeight("BarsTop", i);
-      SetHeight("BarsBottom", i);
+      SetHeight(hud::kBarsTop, i);
+      SetHeight(hud::kBarsBottom, i);
       BarsCounter = i;
       co_await NextFrame();
       i += DeltaTime();
@@ -92,12 +93,12 @@ Sequence Game::ExecuteToggleBars() {
   }
   for (;;) {
     if (i <= 0) {
-      SetShown("BarsMenu", false);
+      SetShown(hud::kBarsMenu, false);
       co_return;
     }
     if (BarsInstantaneous) i = 0;
-    SetHeight("BarsTop", i);
-    SetHeight("BarsBottom", i);
+    SetHeight(hud::kBarsTop, i);
+    SetHeight(hud::kBarsBottom, i);
     BarsCounter = i;
     co_await NextFrame();
     i -= DeltaTime();

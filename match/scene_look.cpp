@@ -26,6 +26,7 @@
 #include "engine/ui.h"
 #include "sim/ball_physics.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "menus/menus.h"
 
 namespace kv {
@@ -59,8 +60,8 @@ struct Follower {
 };
 
 struct FollowerName {
-  const char* decoration;
-  const char* leader;
+  std::string decoration;
+  std::string leader;
   float curve = 1;
 };
 
@@ -404,10 +405,18 @@ void AddSceneLook(Engine& engine, Game& game) {
   binder.hitYou = &hitYou;
   binder.hitOpp = &hitOpp;
   binder.fireworks = bursts;
-  binder.followerNames = {{"ScoreDistanceIcon", "ScoreDistance"}, {"ScoreDistanceLabel", "ScoreDistance"},
-                          {"ScoreWindLabel", "ScoreWind"},        {"WaitPopupText", "WaitPopup"},
-                          {"OvertimePopupText", "OvertimePopup"}, {"Countdown1Digit", "Countdown1", 0.4f},
-                          {"Countdown2Digit", "Countdown2", 0.4f}, {"Countdown3Digit", "Countdown3", 0.4f}};
+  auto follow = [&binder](std::string_view decoration, std::string_view leader, float curve = 1) {
+    binder.followerNames.push_back({std::string(decoration), std::string(leader), curve});
+  };
+  follow(hud::kScoreDistanceIcon, hud::kScoreDistance);
+  follow(hud::kScoreDistanceLabel, hud::kScoreDistance);
+  follow(hud::kScoreWindLabel, hud::kScoreWind);
+  follow(hud::kWaitPopupText, hud::kWaitPopup);
+  follow(hud::kOvertimePopupText, hud::kOvertimePopup);
+  for (int k = 1; k <= 3; ++k) {
+    const std::string picture = hud::Indexed(hud::kCountdownPrefix, k);
+    follow(picture + std::string(hud::kCountdownDigitSuffix), picture, 0.4f);
+  }
   if (Node* ball = scene.Find("Ball")) binder.trailYou = &ball->Add<TrailRenderer>();
   if (Node* ball = scene.Find("BallOpp")) binder.trailOpp = &ball->Add<TrailRenderer>();
   for (TrailRenderer* t : {binder.trailYou, binder.trailOpp}) {

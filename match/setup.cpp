@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/match_seed.h"
 #include "sim/match_response.h"
@@ -106,23 +107,23 @@ void Game::SetupGame(int mode) {
   SpawnPosition = SpawnPositionOpp = kFirstSpawn;
   OppConfirmedGameOver = false;
   CanReignite = false;
-  SetShown("ScoreWindArrow", false);
+  SetShown(hud::kScoreWindArrow, false);
   IsSingle = mode < 0;
   ChooseBall(true, saver.GetInt("CurrentEquipment0"), saver.GetInt("CurrentTier0"));
   if (Node* r = RainPart.Get()) r->SetActive(false);
   if (Node* s = SnowPart.Get()) s->SetActive(false);
   KicksThisGame = MakesThisGame = KicksThisGameOpp = MakesThisGameOpp = 0;
   Overtimes = 0;
-  SetColorKeepAlpha("ScoreMeterBarGreen", {0.9f, 0, 0, 1});
-  SetShown("ScoreMeterBarMulti", true);
+  SetColorKeepAlpha(hud::kScoreMeterBarGreen, {0.9f, 0, 0, 1});
+  SetShown(hud::kScoreMeterBarMulti, true);
   for (int k = 0; k < 3; ++k) {
-    std::string index = FormatInt(k);
-    if (Node* b = Element("Boosts" + index)) {
+    if (Node* b = Element(hud::Indexed(hud::kBoostButtonPrefix, k))) {
       if (auto* button = b->Get<ui::Button>()) button->SetInteractable(true);
     }
-    if (ui::Image* used = ImageOf("BoostsUsed" + index)) used->SetColor({1, 1, 1, 1});
-    SetShown("BoostsUsed" + index, false);
-    SetShown("BoostsXs" + index, false);
+    const std::string used = hud::Indexed(hud::kBoostUsedPrefix, k);
+    if (ui::Image* badge = ImageOf(used)) badge->SetColor({1, 1, 1, 1});
+    SetShown(used, false);
+    SetShown(hud::Indexed(hud::kBoostCrossPrefix, k), false);
   }
 
   if (mode == 0) {
@@ -185,11 +186,11 @@ Sequence Game::SetupMatch(int mode) {
 
   co_await StartStepped("Countdown", Countdown(mode));
 
-  SetShown("ScoreMenu", true);
-  SetShown("BoostsMenu", true);
-  SetShown("ScoreWindArrow", true);
+  SetShown(hud::kScoreMenu, true);
+  SetShown(hud::kBoostsMenu, true);
+  SetShown(hud::kScoreWindArrow, true);
   HoldAction = false;
-  if (IsSeason || mode == -2) SetShown("PauseMenu", true);
+  if (IsSeason || mode == -2) SetShown(hud::kPauseMenu, true);
   // The boosts before the clock, whose replay may boost the opponent at
   // once: that boost must find the match's boost flags already cleared.
   StartStepped("ManageBoosts", ManageBoosts());
@@ -201,23 +202,23 @@ Sequence Game::SetupMatch(int mode) {
 void Game::ShowScoreBoard(int mode) {
   if (IsSeason) {
     // Season matches are always away matches: the player's team on the left.
-    ScoreFontYou = "ScoreFontLeft";
-    ScoreFontOpp = "ScoreFontRight";
-    SetText("ScoreNameLeft", YourName);
-    SetText("ScoreNameRight", OppName);
-    SetShown("ScoreFlagCoverLeft", true);
-    SetShown("ScoreFlagCoverRight", true);
-    SetShown("ScoreFlagLeft", true);
-    SetShown("ScoreFlagRight", true);
+    ScoreFontYou = hud::kScoreFontLeft;
+    ScoreFontOpp = hud::kScoreFontRight;
+    SetText(hud::kScoreNameLeft, YourName);
+    SetText(hud::kScoreNameRight, OppName);
+    SetShown(hud::kScoreFlagCoverLeft, true);
+    SetShown(hud::kScoreFlagCoverRight, true);
+    SetShown(hud::kScoreFlagLeft, true);
+    SetShown(hud::kScoreFlagRight, true);
     return;
   }
-  ScoreFontYou = "ScoreFontLeft";
-  ScoreFontOpp = "ScoreFontRight";
-  SetText("ScoreNameLeft", YourName);
-  SetText("ScoreNameRight", OppName);
+  ScoreFontYou = hud::kScoreFontLeft;
+  ScoreFontOpp = hud::kScoreFontRight;
+  SetText(hud::kScoreNameLeft, YourName);
+  SetText(hud::kScoreNameRight, OppName);
   if (mode != -9) {
-    if (ui::Image* f = ImageOf("ScoreFlagLeft")) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
-    if (ui::Image* f = ImageOf("ScoreFlagRight")) f->SetTexture(Flags.Region(OpponentRegion));
+    if (ui::Image* f = ImageOf(hud::kScoreFlagLeft)) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
+    if (ui::Image* f = ImageOf(hud::kScoreFlagRight)) f->SetTexture(Flags.Region(OpponentRegion));
   }
 }
 
@@ -226,9 +227,9 @@ void Game::ShowScoreBoard(int mode) {
 // bars slide in with the second image of the tutorial, and out with the
 // third of any other match.
 Sequence Game::Countdown(int mode) {
-  SetShown("CountdownMenu", true);
+  SetShown(hud::kCountdownMenu, true);
   for (int i = 0; i < 3; ++i) {
-    std::string name = "Countdown" + FormatInt(3 - i);
+    std::string name = hud::Indexed(hud::kCountdownPrefix, 3 - i);
     SetShown(name, true);
     float scale = 0.25f, opacity = 1;
     if (Node* n = Element(name)) n->SetLocalScale({scale, scale, 1});
@@ -244,7 +245,7 @@ Sequence Game::Countdown(int mode) {
     }
     SetShown(name, false);
   }
-  SetShown("CountdownMenu", false);
+  SetShown(hud::kCountdownMenu, false);
 }
 
 void Game::MenuBranch() {
@@ -304,18 +305,18 @@ Sequence Game::BeginGame(int mode) {
   MenuState& menus = State();
   if (menus.GameMode == 0 && mode == 1) {
     links_.menus.RestartMenus();
-    SetShown("VersusMenu", true);
+    SetShown(hud::kVersusMenu, true);
     SaverInts ints(links_.saver);
     ExperienceLevels experience(ints, NodeRef());
     int level = experience.Level();
-    if (ui::Image* b = ImageOf("VersusBadgeYou")) b->SetTexture(RankBadges.Get(level));
-    if (ui::Image* b = ImageOf("VersusBadgeOpp")) b->SetTexture(RankBadges.Get(OpponentLevel));
-    SetText("VersusNameYou", ToUpper(YourName));
-    SetText("VersusNameOpp", ToUpper(OppName));
-    SetText("VersusRankYou", GetRankName(level) + " (" + FormatInt(level) + ")");
-    SetText("VersusRankOpp", GetRankName(OpponentLevel) + " (" + FormatInt(OpponentLevel) + ")");
-    if (ui::Image* f = ImageOf("VersusFlagYou")) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
-    if (ui::Image* f = ImageOf("VersusFlagOpp")) f->SetTexture(Flags.Region(OpponentRegion));
+    if (ui::Image* b = ImageOf(hud::kVersusBadgeYou)) b->SetTexture(RankBadges.Get(level));
+    if (ui::Image* b = ImageOf(hud::kVersusBadgeOpp)) b->SetTexture(RankBadges.Get(OpponentLevel));
+    SetText(hud::kVersusNameYou, ToUpper(YourName));
+    SetText(hud::kVersusNameOpp, ToUpper(OppName));
+    SetText(hud::kVersusRankYou, GetRankName(level) + " (" + FormatInt(level) + ")");
+    SetText(hud::kVersusRankOpp, GetRankName(OpponentLevel) + " (" + FormatInt(OpponentLevel) + ")");
+    if (ui::Image* f = ImageOf(hud::kVersusFlagYou)) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
+    if (ui::Image* f = ImageOf(hud::kVersusFlagOpp)) f->SetTexture(Flags.Region(OpponentRegion));
     if (SoundSource* fx = links_.menus.EffectsSource()) {
       fx->PlayOneShot(GetEngine().GetAudioLibrary().Get("Gong"), 0.6f);
     }

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "match/game.h"
+#include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
@@ -48,7 +49,7 @@ Sequence Game::SwirlWind() {
 // shader, from the wind as the last rule step left it.
 void Game::ShowWind() {
   if (Running("SwirlWind") == 0) return;
-  if (Node* arrow = Element("ScoreWindArrow")) {
+  if (Node* arrow = Element(hud::kScoreWindArrow)) {
     arrow->SetLocalEulerAngles({0, 0, CameraYaw() - static_cast<float>(WindRotation)});
   }
   for (NodeRef* flag : {&FlagL, &FlagR}) {
@@ -98,7 +99,7 @@ Sequence Game::WindParticles() {
 }
 
 void Game::RefreshWindReadout() {
-  SetText("ScoreWindText", FormatInt(WindReadout(WindStrengthAttenuate, WindStrength)));
+  SetText(hud::kScoreWindText, FormatInt(WindReadout(WindStrengthAttenuate, WindStrength)));
 }
 
 // The weather at set-up: rain whose strength follows the seed, and the wet

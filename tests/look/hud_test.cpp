@@ -51,6 +51,18 @@ const std::vector<Expected> kMatchElements = {
     {hud::kVersusNameOpp, Kind::Text},                         {hud::kVersusRankYou, Kind::Text},
     {hud::kVersusRankOpp, Kind::Text},                         {hud::kVersusBadgeYou, Kind::Picture},
     {hud::kVersusBadgeOpp, Kind::Picture},
+    // The used badges' spots, and the decorations that fade with their
+    // leaders.
+    {hud::kScoreBoostTop, Kind::Menu},
+    {hud::kScoreBoostBottom, Kind::Menu},
+    {hud::kScoreDistanceIcon, Kind::Picture},
+    {hud::kScoreDistanceLabel, Kind::Text},
+    {hud::kScoreWindLabel, Kind::Text},
+    {hud::kWaitPopupText, Kind::Text},
+    {hud::kOvertimePopupText, Kind::Text},
+    {hud::Indexed(hud::kCountdownPrefix, 1) + std::string(hud::kCountdownDigitSuffix), Kind::Picture},
+    {hud::Indexed(hud::kCountdownPrefix, 2) + std::string(hud::kCountdownDigitSuffix), Kind::Picture},
+    {hud::Indexed(hud::kCountdownPrefix, 3) + std::string(hud::kCountdownDigitSuffix), Kind::Picture},
 };
 
 TEST(HudTest, EveryElementTheMatchDrivesIsThereAsItExpects) {
