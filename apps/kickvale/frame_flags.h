@@ -4,10 +4,6 @@
 // uneven device.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 namespace kv {
 
 class RandomStream;
@@ -24,11 +20,6 @@ inline constexpr double kMinFrameTime = 0.001;
 inline constexpr double kMaxFrameTime = 0.25;
 // Below 1, so no frame is of length 0 or less.
 inline constexpr double kMaxFrameJitter = 0.9;
-
-// The checked value of each flag; nothing and a message saying what is
-// expected when the text is not one.
-std::optional<float> ParseFrameTime(std::string_view text, std::string* error);
-std::optional<float> ParseFrameJitter(std::string_view text, std::string* error);
 
 // The next frame's time, drawn from `cosmetic` when there is jitter (the
 // stream nothing of a match's outcome draws from).

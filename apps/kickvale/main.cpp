@@ -90,8 +90,8 @@ struct Flags {
   std::string recordOut;
   // The text of --opponent-record, once read and checked.
   std::optional<std::string> opponentRecordText;
-  // --frame-time and --frame-jitter as given, and once checked.
-  std::optional<std::string> frameTimeText, frameJitterText;
+  // --frame-time and --frame-jitter, checked as they are read.
+  std::optional<float> frameTime, frameJitter;
   kv::FrameTiming frameTiming;
 };
 
@@ -316,11 +316,13 @@ int main(int argc, char** argv) {
                "With --bot: the bot also uses a boost in every match, tapping its button")
       ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
-  cli.add_option("--frame-time", flags.frameTimeText,
-                 "With --headless: each frame lasts this many seconds of game time, 0.001 to 0.25 (default: 1/60)");
-  cli.add_option("--frame-jitter", flags.frameJitterText,
+  cli.add_option("--frame-time", flags.frameTime,
+                 "With --headless: each frame lasts this many seconds of game time, 0.001 to 0.25 (default: 1/60)")
+      ->check(kv::flag_checks::NumberIn(kv::kMinFrameTime, kv::kMaxFrameTime));
+  cli.add_option("--frame-jitter", flags.frameJitter,
                  "With --headless: frames last up to this fraction (0 to 0.9) more or less than --frame-time, "
-                 "at random");
+                 "at random")
+      ->check(kv::flag_checks::NumberIn(0, kv::kMaxFrameJitter));
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   cli.add_flag("--start-scene", flags.startScene,
                "Show the start scene instead of the match: its panel's PLAY taps, keys 1-0 and q-p play each sound");
@@ -341,7 +343,13 @@ int main(int argc, char** argv) {
   cli.add_option("--at", flags.at, "Game time in seconds of the --screenshot frame (default: 0, the first frame)")
       ->check(kv::flag_checks::NumberIn(0, kLatestPicture))
       ->needs(screenshot);
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version exit 0; a flag refused exits 2, as a recorded
+    // match that cannot be played does.
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
   if (saveCommand.Chosen()) return saveCommand.Run();
 
   if (!flags.opponentRecord.empty()) {
@@ -373,22 +381,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if ((flags.frameTimeText || flags.frameJitterText) && !flags.headless) {
+  if ((flags.frameTime || flags.frameJitter) && !flags.headless) {
     std::cerr << "kickvale: --frame-time and --frame-jitter are for --headless; a window's frames take what they "
                  "take\n";
     return 2;
   }
-  std::string frameError;
-  if (flags.frameTimeText) {
-    if (auto t = kv::ParseFrameTime(*flags.frameTimeText, &frameError)) flags.frameTiming.frameTime = *t;
-  }
-  if (frameError.empty() && flags.frameJitterText) {
-    if (auto j = kv::ParseFrameJitter(*flags.frameJitterText, &frameError)) flags.frameTiming.jitter = *j;
-  }
-  if (!frameError.empty()) {
-    std::cerr << "kickvale: " << frameError << '\n';
-    return 2;
-  }
+  if (flags.frameTime) flags.frameTiming.frameTime = *flags.frameTime;
+  if (flags.frameJitter) flags.frameTiming.jitter = *flags.frameJitter;
 
   if (flags.headless && !flags.screenshot.empty()) {
     std::cerr << "kickvale: --screenshot draws the frame with the renderer, and --headless has no renderer; "
