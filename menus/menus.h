@@ -439,6 +439,8 @@ class Menus : public Behaviour {
   void FadeAudioAsync(SoundSource& source, float targetVolume, float speed, bool destroyAfterFadeout);
 
  private:
+  // Sho and Hid.
+  void SetShown(std::string_view menuName, bool shown);
   // Start steps.
   void InitializeTouch();
   void InitializeMenus();

@@ -156,26 +156,19 @@ Node* Menus::FindActiveOrInactive(const Node* root, std::string_view name) {
   return root ? root->Find(name) : nullptr;
 }
 
-void Menus::Sho(std::string_view menuName) {
-  bool found = false;
-  if (oldUi_) {
-    found = oldUi_->Sho(menuName);
-  } else if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) {
-    element->SetActive(true);
-    found = true;
-  }
-  if (!found) ReportMissingElement(menuName, "Sho");
-}
+void Menus::Sho(std::string_view menuName) { SetShown(menuName, true); }
 
-void Menus::Hid(std::string_view menuName) {
+void Menus::Hid(std::string_view menuName) { SetShown(menuName, false); }
+
+void Menus::SetShown(std::string_view menuName, bool shown) {
   bool found = false;
   if (oldUi_) {
-    found = oldUi_->Hid(menuName);
+    found = shown ? oldUi_->Sho(menuName) : oldUi_->Hid(menuName);
   } else if (Node* element = FindActiveOrInactive(newUi_.Get(), menuName)) {
-    element->SetActive(false);
+    element->SetActive(shown);
     found = true;
   }
-  if (!found) ReportMissingElement(menuName, "Hid");
+  if (!found) ReportMissingElement(menuName, shown ? "Sho" : "Hid");
 }
 
 void Menus::ShoRec(std::string_view menuName) {
