@@ -57,6 +57,7 @@ FileText ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes) {
     return tooLarge();
   }
   std::string text;
+  if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[8192];
   while (true) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);

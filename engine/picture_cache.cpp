@@ -1,9 +1,6 @@
 #include "engine/picture_cache.h"
 
-#include <fcntl.h>
 #include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -75,27 +72,6 @@ std::uint64_t GetLe(const std::uint8_t* p, int bytes) {
   return v;
 }
 
-// Reads the whole file if it is no larger than `limit`.
-bool ReadAll(const std::filesystem::path& path, std::size_t limit, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-            static_cast<std::uint64_t>(info.st_size) <= limit;
-  if (ok) {
-    out.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-      ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    ok = got == out.size();
-  }
-  ::close(fd);
-  return ok;
-}
 
 int BuildIdNote(dl_phdr_info* info, std::size_t, void* data) {
   auto* out = static_cast<std::string*>(data);
@@ -233,12 +209,11 @@ bool ReadCachedPicture(std::string_view key, int w, int h, std::vector<std::uint
   if (file.empty()) return false;
   std::string full = FullKey(key, w, h);
   const std::size_t header = sizeof kMagic + 4 + full.size() + 4 + 4 + 8;
+  FileText data = ReadFileUpTo(file, header + bytes);
   // Missing is not refused: it is simply not there yet.
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return false;
-  std::string data;
+  if (data.missing) return false;
   State& state = TheState();
-  if (!ReadAll(file, header + bytes, data) || !DecodeCachedPicture(data, full, w, h, pixels)) {
+  if (!data.text || !DecodeCachedPicture(*data.text, full, w, h, pixels)) {
     ++state.refused;
     return false;
   }
