@@ -12,6 +12,7 @@
 
 #include "engine/math.h"
 #include "engine/physics_world.h"
+#include "sim/result.h"
 
 namespace kv {
 
@@ -54,9 +55,10 @@ struct BallPhysics {
 
   // The goal: uprights at |x| = 2.294 rising from the crossbar at y = 2.6,
   // on the line z = 47.5 (a kick is judged as it passes z = 47); the base
-  // post holds the crossbar up from behind.
-  static constexpr float kUprightX = 2.294f;
-  static constexpr float kCrossbarY = 2.6f;
+  // post holds the crossbar up from behind. The judging's own numbers, so
+  // what is judged good is what passes between the posts.
+  static constexpr float kUprightX = GoalRule::kUprightX;
+  static constexpr float kCrossbarY = GoalRule::kCrossbarY;
   static constexpr float kGoalZ = 47.5f;
   static constexpr float kPostRadius = 0.08f;
   static constexpr float kUprightHeight = 7;
