@@ -34,8 +34,14 @@ as_owner() {
   fi
 }
 
+# A port nothing listens on now (the start is tried again should another
+# program take it first).
 free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+  if command -v python3 >/dev/null; then
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+  else
+    echo $((20000 + RANDOM % 40000))
+  fi
 }
 
 # stop DIR: stops the cluster in DIR (if it runs) and removes DIR. Only

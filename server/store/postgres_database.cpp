@@ -59,7 +59,8 @@ class PostgresConnection final : public Connection {
  public:
   explicit PostgresConnection(PGconn* connection) : connection_(connection) {
     // Notices ("relation already exists, skipping") are not errors.
-    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
   }
   ~PostgresConnection() override { PQfinish(connection_); }
 
@@ -94,8 +95,8 @@ class PostgresConnection final : public Connection {
       }
     }
     PGresult* result =
-        PQexecPrepared(connection_, name->c_str(), static_cast<int>(values.size()),
-                       pointers.data(), lengths.data(), formats.data(), /*resultFormat=*/1);
+        PQexecPrepared(connection_, name->c_str(), static_cast<int>(values.size()), pointers.data(),
+                       lengths.data(), formats.data(), /*resultFormat=*/1);
     const bool ok = Read(result, rows, error);
     PQclear(result);
     return ok;
@@ -157,7 +158,8 @@ class PostgresConnection final : public Connection {
             cell.text.assign(bytes, static_cast<std::size_t>(size));
             break;
           default:
-            *error = std::string("column ") + PQfname(result, c) + " has a type the store cannot read";
+            *error =
+                std::string("column ") + PQfname(result, c) + " has a type the store cannot read";
             return false;
         }
       }
