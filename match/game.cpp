@@ -45,6 +45,8 @@ void Game::OnAwake() {
   On("OpponentScore", [this](const Message& m) { OpponentScore(m.Text()); });
   On("SetFire", [this](const Message& m) { SetFire(m.Text()); });
   On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
+  // The name entry has stored a name: the header shows it.
+  On("LoginSubmitted", [this](const Message&) { links_.career.TickerName(links_.menus.PlayerName()); });
   OnAwakeBoosts();
   // The tuning layer asks each mechanism for its numbers (InitializeTune).
   links_.tunes.TuneAdd("TuneWind", kTuneWindDefault);
@@ -86,9 +88,18 @@ void Game::OnStart() {
   }
   if (play_) {
     StartFirstLoad();
+  } else if (firstLoad == -9) {
+    StartTutorialMatch();
   } else {
     LoadGame(firstLoad);
   }
+}
+
+// Seam: the first-launch tutorial match (mode -9) and its lesson are not
+// built yet, so the first launch opens the menus and says so.
+void Game::StartTutorialMatch() {
+  GetEngine().GetLog().Info("TutorialMatch: not built yet, the first launch opens the menus");
+  LoadGame(0);
 }
 
 // The play entry's first load: the region and the name a match needs, then
