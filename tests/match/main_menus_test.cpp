@@ -110,7 +110,9 @@ TEST(MainMenusTest, ButtonsOpenTheScreensTheirGroupsName) {
       EXPECT_EQ(g.Shown(s), expected) << label << ": " << s;
     }
     EXPECT_EQ(g.m.GetGame().LastDispatchedGroup(), c.group) << label;
-    if (c.logged) EXPECT_EQ(g.m.LogLines(c.logged, LogLevel::Info).size(), 1u) << label;
+    if (c.logged) {
+      EXPECT_EQ(g.m.LogLines(c.logged, LogLevel::Info).size(), 1u) << label;
+    }
   }
 }
 
