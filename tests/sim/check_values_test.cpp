@@ -117,6 +117,9 @@ TEST(CheckKeysFile, RefusesMissingWrongAndStrangeValues) {
       {Replaced(base, "250", R"("250")"), "addWinsOffset"},
       {Replaced(base, R"("soards")", R"("soard")"), "unknown check key soard"},
       {base + std::string(64 * 1024, ' '), "64 KiB"},
+      // Deep nesting within the size limit reads without deep recursion.
+      {std::string(60000, '['), "not JSON"},
+      {"{\"claiming\": " + std::string(30000, '[') + std::string(30000, ']') + "}", "claiming"},
   };
   for (const Case& c : cases) {
     std::string error;
