@@ -41,9 +41,9 @@ using Rows = std::vector<Row>;
 
 // What differs between the two databases in the statements themselves.
 struct Dialect {
-  std::string_view begin;      // starts a transaction that will write
-  std::string_view forUpdate;  // appended to a SELECT that locks its rows
-  std::string_view skipLocked; // ... and skips the rows others have locked
+  std::string_view begin;       // starts a transaction that will write
+  std::string_view forUpdate;   // appended to a SELECT that locks its rows
+  std::string_view skipLocked;  // ... and skips the rows others have locked
 };
 
 // One connection, used by one thread at a time.
@@ -72,6 +72,13 @@ class Database {
   // Creates or brings the schema up to the latest version, guarded against
   // other processes doing the same at once.
   virtual bool Migrate(std::string* error) = 0;
+  // Runs one statement that writes, as if in a transaction of its own, and
+  // returns once it is committed. By default on a borrowed connection; a
+  // database may commit the writes of several threads together (SQLite:
+  // one sync for many writes), which keeps each write's answer and the
+  // order writes ran in, and acknowledges none before its commit.
+  virtual bool Write(std::string_view statement, std::span<const Value> values, Rows* rows,
+                     std::string* error);
 
  protected:
   friend class Lease;
@@ -96,6 +103,12 @@ class Database::Lease {
   Database* owner_;
   Connection* connection_;
 };
+
+inline bool Database::Write(std::string_view statement, std::span<const Value> values, Rows* rows,
+                            std::string* error) {
+  auto lease = Borrow(error);
+  return lease && (*lease)->Run(statement, values, rows, error);
+}
 
 std::unique_ptr<Database> OpenSqliteDatabase(const std::string& file, std::string* error);
 std::unique_ptr<Database> OpenPostgresDatabase(std::string_view conninfo, std::string* error);

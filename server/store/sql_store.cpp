@@ -151,8 +151,7 @@ class SqlStore final : public Store {
     return ReadDevice(rows[0]);
   }
 
-  std::optional<Device> FindDeviceByCode(std::string_view friendCode,
-                                         std::string* error) override {
+  std::optional<Device> FindDeviceByCode(std::string_view friendCode, std::string* error) override {
     ErrorSink sink(error);
     Rows rows;
     if (!Run(std::string("SELECT ").append(kDeviceColumns).append(" WHERE c.code = $1"),
@@ -232,18 +231,17 @@ class SqlStore final : public Store {
     // The right-hand sides read the row as it was, so the current secret
     // becomes the previous one. A second call presenting the same secret
     // at once still finds it (as the previous one) and also renews.
-    if (!Run("UPDATE devices SET previous_secret = secret, secret = $3 "
-             "WHERE id = $1 AND secret <> '' AND "
-             "(secret = $2 OR (previous_secret = $2 AND previous_secret <> '')) RETURNING secret",
-             {Value::Text(deviceId), Value::Text(presented), Value::Text(secret)}, &rows, sink) ||
+    if (!Write("UPDATE devices SET previous_secret = secret, secret = $3 "
+               "WHERE id = $1 AND secret <> '' AND "
+               "(secret = $2 OR (previous_secret = $2 AND previous_secret <> '')) RETURNING secret",
+               {Value::Text(deviceId), Value::Text(presented), Value::Text(secret)}, &rows, sink) ||
         rows.empty()) {
       return std::nullopt;
     }
     return rows[0][0].text;
   }
 
-  std::optional<std::string> RotateSecret(std::string_view deviceId,
-                                          std::string* error) override {
+  std::optional<std::string> RotateSecret(std::string_view deviceId, std::string* error) override {
     ErrorSink sink(error);
     const std::string secret = options_.newSecret();
     if (secret.empty()) {
@@ -251,9 +249,9 @@ class SqlStore final : public Store {
       return std::nullopt;
     }
     Rows rows;
-    if (!Run("UPDATE devices SET previous_secret = secret, secret = $2 "
-             "WHERE id = $1 AND secret <> '' RETURNING secret",
-             {Value::Text(deviceId), Value::Text(secret)}, &rows, sink) ||
+    if (!Write("UPDATE devices SET previous_secret = secret, secret = $2 "
+               "WHERE id = $1 AND secret <> '' RETURNING secret",
+               {Value::Text(deviceId), Value::Text(secret)}, &rows, sink) ||
         rows.empty()) {
       return std::nullopt;
     }
@@ -264,14 +262,14 @@ class SqlStore final : public Store {
                  std::string* error) override {
     ErrorSink sink(error);
     if (banned) {
-      return Run(
+      return Write(
           "INSERT INTO devices (id, created_time, banned, pending_notice) VALUES ($1, $2, 1, 69) "
           "ON CONFLICT (id) DO UPDATE SET banned = 1, pending_notice = 69 "
           "WHERE devices.banned = 0",
           {Value::Text(deviceId), Value::Int(now)}, nullptr, sink);
     }
-    return Run("UPDATE devices SET banned = 0, pending_notice = 70 WHERE id = $1 AND banned = 1",
-               {Value::Text(deviceId)}, nullptr, sink);
+    return Write("UPDATE devices SET banned = 0, pending_notice = 70 WHERE id = $1 AND banned = 1",
+                 {Value::Text(deviceId)}, nullptr, sink);
   }
 
   std::optional<bool> TryClaim(std::string_view deviceId, std::int64_t now, std::int64_t interval,
@@ -279,10 +277,11 @@ class SqlStore final : public Store {
     ErrorSink sink(error);
     Rows rows;
     // A clock set back before the last claim refuses until it passes it.
-    if (!Run("UPDATE devices SET last_claim_time = $2 WHERE id = $1 AND "
-             "(last_claim_time IS NULL OR (last_claim_time <= $2 AND $2 - last_claim_time >= $3)) "
-             "RETURNING id",
-             {Value::Text(deviceId), Value::Int(now), Value::Int(interval)}, &rows, sink)) {
+    if (!Write(
+            "UPDATE devices SET last_claim_time = $2 WHERE id = $1 AND "
+            "(last_claim_time IS NULL OR (last_claim_time <= $2 AND $2 - last_claim_time >= $3)) "
+            "RETURNING id",
+            {Value::Text(deviceId), Value::Int(now), Value::Int(interval)}, &rows, sink)) {
       return std::nullopt;
     }
     return !rows.empty();
@@ -311,11 +310,11 @@ class SqlStore final : public Store {
     const std::string_view low = askerLow ? askerId : std::string_view(ownerId);
     const std::string_view high = askerLow ? std::string_view(ownerId) : askerId;
     Rows linked;
-    if (!Run("INSERT INTO friends (low_id, high_id, from_id, to_id, time) "
-             "VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING time",
-             {Value::Text(low), Value::Text(high), Value::Text(askerId), Value::Text(ownerId),
-              Value::Int(now)},
-             &linked, sink)) {
+    if (!Write("INSERT INTO friends (low_id, high_id, from_id, to_id, time) "
+               "VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING time",
+               {Value::Text(low), Value::Text(high), Value::Text(askerId), Value::Text(ownerId),
+                Value::Int(now)},
+               &linked, sink)) {
       return std::nullopt;
     }
     return linked.empty() ? FriendResult::kAlreadyFriends : FriendResult::kLinked;
@@ -323,8 +322,7 @@ class SqlStore final : public Store {
 
   std::optional<std::int64_t> CountEnteredCode(std::string_view deviceId,
                                                std::string* error) override {
-    return Count("SELECT COUNT(*) FROM friends WHERE to_id = $1", {Value::Text(deviceId)},
-                 error);
+    return Count("SELECT COUNT(*) FROM friends WHERE to_id = $1", {Value::Text(deviceId)}, error);
   }
 
   std::optional<bool> AreFriends(std::string_view a, std::string_view b,
@@ -341,9 +339,8 @@ class SqlStore final : public Store {
 
   // ---- grants ----
 
-  std::optional<std::int64_t> AddGrant(std::string_view deviceId, int currency,
-                                       std::int64_t amount, std::int64_t now,
-                                       std::string* error) override {
+  std::optional<std::int64_t> AddGrant(std::string_view deviceId, int currency, std::int64_t amount,
+                                       std::int64_t now, std::string* error) override {
     ErrorSink sink(error);
     if (currency < 0 || currency > kMaxCurrency) {
       sink.Set("grant: currency " + std::to_string(currency) + " is not 0.." +
@@ -355,10 +352,10 @@ class SqlStore final : public Store {
       return std::nullopt;
     }
     Rows rows;
-    if (!Run("INSERT INTO grants (device_id, currency, amount, created_time) "
-             "VALUES ($1, $2, $3, $4) RETURNING id",
-             {Value::Text(deviceId), Value::Int(currency), Value::Int(amount), Value::Int(now)},
-             &rows, sink)) {
+    if (!Write("INSERT INTO grants (device_id, currency, amount, created_time) "
+               "VALUES ($1, $2, $3, $4) RETURNING id",
+               {Value::Text(deviceId), Value::Int(currency), Value::Int(amount), Value::Int(now)},
+               &rows, sink)) {
       return std::nullopt;
     }
     return rows.at(0)[0].integer;
@@ -380,9 +377,9 @@ class SqlStore final : public Store {
         pick + ") RETURNING " + std::string(kGrantColumns);
     Rows rows;
     const bool ok =
-        currency ? Run(statement, {Value::Text(deviceId), Value::Int(now), Value::Int(*currency)},
-                       &rows, sink)
-                 : Run(statement, {Value::Text(deviceId), Value::Int(now)}, &rows, sink);
+        currency ? Write(statement, {Value::Text(deviceId), Value::Int(now), Value::Int(*currency)},
+                         &rows, sink)
+                 : Write(statement, {Value::Text(deviceId), Value::Int(now)}, &rows, sink);
     if (!ok || rows.empty()) return std::nullopt;
     return ReadGrant(rows[0]);
   }
@@ -391,8 +388,9 @@ class SqlStore final : public Store {
                                                   std::string* error) override {
     ErrorSink sink(error);
     Rows rows;
-    if (!Run(std::string("SELECT ").append(kGrantColumns).append(
-                 " FROM grants WHERE device_id = $1 AND delivered = 0 ORDER BY id"),
+    if (!Run(std::string("SELECT ")
+                 .append(kGrantColumns)
+                 .append(" FROM grants WHERE device_id = $1 AND delivered = 0 ORDER BY id"),
              {Value::Text(deviceId)}, &rows, sink)) {
       return std::nullopt;
     }
@@ -405,14 +403,15 @@ class SqlStore final : public Store {
 
   bool SetTune(std::string_view name, std::string_view value, std::string* error) override {
     ErrorSink sink(error);
-    return Run("INSERT INTO tunes (name, value) VALUES ($1, $2) "
-               "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-               {Value::Text(name), Value::Text(value)}, nullptr, sink);
+    return Write(
+        "INSERT INTO tunes (name, value) VALUES ($1, $2) "
+        "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+        {Value::Text(name), Value::Text(value)}, nullptr, sink);
   }
 
   bool ClearTune(std::string_view name, std::string* error) override {
     ErrorSink sink(error);
-    return Run("DELETE FROM tunes WHERE name = $1", {Value::Text(name)}, nullptr, sink);
+    return Write("DELETE FROM tunes WHERE name = $1", {Value::Text(name)}, nullptr, sink);
   }
 
   std::optional<std::vector<std::pair<std::string, std::string>>> Tunes(
@@ -430,12 +429,12 @@ class SqlStore final : public Store {
   std::optional<std::int64_t> AddRecord(const Record& record, std::string* error) override {
     ErrorSink sink(error);
     Rows rows;
-    if (!Run("INSERT INTO records (device_id, name, level, mode, seed, prefix, action, time) "
-             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
-             {Value::Text(record.deviceId), Value::Text(record.name), Value::Int(record.level),
-              Value::Int(record.mode), Value::Int(record.seed), Value::Text(record.prefix),
-              Value::Text(record.action), Value::Int(record.time)},
-             &rows, sink)) {
+    if (!Write("INSERT INTO records (device_id, name, level, mode, seed, prefix, action, time) "
+               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+               {Value::Text(record.deviceId), Value::Text(record.name), Value::Int(record.level),
+                Value::Int(record.mode), Value::Int(record.seed), Value::Text(record.prefix),
+                Value::Text(record.action), Value::Int(record.time)},
+               &rows, sink)) {
       return std::nullopt;
     }
     return rows.at(0)[0].integer;
@@ -444,8 +443,7 @@ class SqlStore final : public Store {
   std::optional<Record> RandomRecord(std::string_view notDeviceId, std::string* error) override {
     ErrorSink sink(error);
     Rows last;
-    if (!Run("SELECT MAX(id) FROM records", {}, &last, sink) || last.empty() ||
-        last[0][0].isNull) {
+    if (!Run("SELECT MAX(id) FROM records", {}, &last, sink) || last.empty() || last[0][0].isNull) {
       return std::nullopt;
     }
     // A random point in the ids, then the first fitting record from there
@@ -455,19 +453,22 @@ class SqlStore final : public Store {
     // for that not to matter.
     const std::int64_t start = RandomBetween(1, last[0][0].integer);
     const std::string pick =
-        std::string("SELECT ").append(kRecordColumns).append(
-            " WHERE r.id >= $1 AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0 "
-            "ORDER BY r.id LIMIT 1");
+        std::string("SELECT ")
+            .append(kRecordColumns)
+            .append(
+                " WHERE r.id >= $1 AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0 "
+                "ORDER BY r.id LIMIT 1");
     const std::string wrap =
-        std::string("SELECT ").append(kRecordColumns).append(
-            " WHERE r.id < $1 AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0 "
-            "ORDER BY r.id LIMIT 1");
+        std::string("SELECT ")
+            .append(kRecordColumns)
+            .append(
+                " WHERE r.id < $1 AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0 "
+                "ORDER BY r.id LIMIT 1");
     Rows rows;
     if (!Run(pick, {Value::Int(start), Value::Text(notDeviceId)}, &rows, sink)) {
       return std::nullopt;
     }
-    if (rows.empty() &&
-        !Run(wrap, {Value::Int(start), Value::Text(notDeviceId)}, &rows, sink)) {
+    if (rows.empty() && !Run(wrap, {Value::Int(start), Value::Text(notDeviceId)}, &rows, sink)) {
       return std::nullopt;
     }
     if (rows.empty()) return std::nullopt;
@@ -475,15 +476,17 @@ class SqlStore final : public Store {
   }
 
   std::optional<std::vector<Record>> MoreRecordsOfPlayer(std::int64_t recordId, int limit,
-                                                        std::string* error) override {
+                                                         std::string* error) override {
     ErrorSink sink(error);
     std::vector<Record> records;
     if (limit <= 0) return records;
     Rows rows;
-    if (!Run(std::string("SELECT ").append(kRecordColumns).append(
-                 " WHERE r.device_id = (SELECT device_id FROM records WHERE id = $1) "
-                 "AND r.id <> $1 AND COALESCE(d.banned, 0) = 0 ORDER BY r.id DESC LIMIT $2"),
-             {Value::Int(recordId), Value::Int(limit)}, &rows, sink)) {
+    if (!Run(
+            std::string("SELECT ")
+                .append(kRecordColumns)
+                .append(" WHERE r.device_id = (SELECT device_id FROM records WHERE id = $1) "
+                        "AND r.id <> $1 AND COALESCE(d.banned, 0) = 0 ORDER BY r.id DESC LIMIT $2"),
+            {Value::Int(recordId), Value::Int(limit)}, &rows, sink)) {
       return std::nullopt;
     }
     for (const auto& row : rows) records.push_back(ReadRecord(row));
@@ -505,8 +508,9 @@ class SqlStore final : public Store {
                                              std::string* error) override {
     ErrorSink sink(error);
     Rows rows;
-    if (!Run(std::string("SELECT ").append(kRecordColumns).append(
-                 " WHERE r.device_id = $1 ORDER BY r.id DESC LIMIT 1"),
+    if (!Run(std::string("SELECT ")
+                 .append(kRecordColumns)
+                 .append(" WHERE r.device_id = $1 ORDER BY r.id DESC LIMIT 1"),
              {Value::Text(deviceId)}, &rows, sink) ||
         rows.empty()) {
       return std::nullopt;
@@ -529,10 +533,11 @@ class SqlStore final : public Store {
   bool AddWin(std::string_view deviceId, int region, std::int64_t weekStart,
               std::string* error) override {
     ErrorSink sink(error);
-    return Run("INSERT INTO weekly_wins (device_id, region, week_start, wins) "
-               "VALUES ($1, $2, $3, 1) ON CONFLICT (device_id, region, week_start) "
-               "DO UPDATE SET wins = weekly_wins.wins + 1",
-               {Value::Text(deviceId), Value::Int(region), Value::Int(weekStart)}, nullptr, sink);
+    return Write(
+        "INSERT INTO weekly_wins (device_id, region, week_start, wins) "
+        "VALUES ($1, $2, $3, 1) ON CONFLICT (device_id, region, week_start) "
+        "DO UPDATE SET wins = weekly_wins.wins + 1",
+        {Value::Text(deviceId), Value::Int(region), Value::Int(weekStart)}, nullptr, sink);
   }
 
   std::optional<std::vector<RegionWins>> WeekStandings(std::int64_t weekStart,
@@ -569,16 +574,18 @@ class SqlStore final : public Store {
 
   std::optional<std::int64_t> WinsOfDevice(std::string_view deviceId, std::int64_t weekStart,
                                            std::string* error) override {
-    return Count("SELECT CAST(COALESCE(SUM(wins), 0) AS BIGINT) FROM weekly_wins "
-                 "WHERE device_id = $1 AND week_start = $2",
-                 {Value::Text(deviceId), Value::Int(weekStart)}, error);
+    return Count(
+        "SELECT CAST(COALESCE(SUM(wins), 0) AS BIGINT) FROM weekly_wins "
+        "WHERE device_id = $1 AND week_start = $2",
+        {Value::Text(deviceId), Value::Int(weekStart)}, error);
   }
 
   std::optional<std::int64_t> TotalWinsOfDevice(std::string_view deviceId,
                                                 std::string* error) override {
-    return Count("SELECT CAST(COALESCE(SUM(wins), 0) AS BIGINT) FROM weekly_wins "
-                 "WHERE device_id = $1",
-                 {Value::Text(deviceId)}, error);
+    return Count(
+        "SELECT CAST(COALESCE(SUM(wins), 0) AS BIGINT) FROM weekly_wins "
+        "WHERE device_id = $1",
+        {Value::Text(deviceId)}, error);
   }
 
   // ---- scores ----
@@ -599,10 +606,10 @@ class SqlStore final : public Store {
               "DO UPDATE SET name = excluded.name, score = excluded.score, time = excluded.time "
               "RETURNING score";
     Rows rows;
-    if (!Run(statement,
-             {Value::Text(deviceId), Value::Text(game), Value::Int(board), Value::Text(name),
-              Value::Int(score), Value::Int(now)},
-             &rows, sink)) {
+    if (!Write(statement,
+               {Value::Text(deviceId), Value::Text(game), Value::Int(board), Value::Text(name),
+                Value::Int(score), Value::Int(now)},
+               &rows, sink)) {
       return std::nullopt;
     }
     return !rows.empty();
@@ -638,24 +645,24 @@ class SqlStore final : public Store {
     return ReadScore(rows[0]);
   }
 
-  std::optional<bool> TakeRate(std::string_view deviceId, std::string_view bucket,
-                               std::int64_t now, std::int64_t windowSeconds, int maxPerWindow,
+  std::optional<bool> TakeRate(std::string_view deviceId, std::string_view bucket, std::int64_t now,
+                               std::int64_t windowSeconds, int maxPerWindow,
                                std::string* error) override {
     ErrorSink sink(error);
     // A window ends `windowSeconds` after it began, or at once when the
     // clock went back before its start.
     Rows rows;
-    if (!Run("INSERT INTO rates (device_id, bucket, window_start, uses) VALUES ($1, $2, $3, 1) "
-             "ON CONFLICT (device_id, bucket) DO UPDATE SET "
-             "uses = CASE WHEN excluded.window_start < rates.window_start OR "
-             "excluded.window_start - rates.window_start >= $4 THEN 1 ELSE rates.uses + 1 END, "
-             "window_start = CASE WHEN excluded.window_start < rates.window_start OR "
-             "excluded.window_start - rates.window_start >= $4 "
-             "THEN excluded.window_start ELSE rates.window_start END "
-             "RETURNING uses",
-             {Value::Text(deviceId), Value::Text(bucket), Value::Int(now),
-              Value::Int(windowSeconds)},
-             &rows, sink)) {
+    if (!Write("INSERT INTO rates (device_id, bucket, window_start, uses) VALUES ($1, $2, $3, 1) "
+               "ON CONFLICT (device_id, bucket) DO UPDATE SET "
+               "uses = CASE WHEN excluded.window_start < rates.window_start OR "
+               "excluded.window_start - rates.window_start >= $4 THEN 1 ELSE rates.uses + 1 END, "
+               "window_start = CASE WHEN excluded.window_start < rates.window_start OR "
+               "excluded.window_start - rates.window_start >= $4 "
+               "THEN excluded.window_start ELSE rates.window_start END "
+               "RETURNING uses",
+               {Value::Text(deviceId), Value::Text(bucket), Value::Int(now),
+                Value::Int(windowSeconds)},
+               &rows, sink)) {
       return std::nullopt;
     }
     return rows.at(0)[0].integer <= maxPerWindow;
@@ -740,8 +747,16 @@ class SqlStore final : public Store {
     return lease && Run(**lease, statement, values, rows, error);
   }
 
-  std::optional<std::int64_t> Count(std::string_view statement,
-                                    std::initializer_list<Value> values, std::string* error) {
+  // A statement that writes: committed (perhaps together with other
+  // threads' writes, sql_database.h) before it returns.
+  bool Write(std::string_view statement, std::initializer_list<Value> values, Rows* rows,
+             std::string* error) {
+    return db_->Write(statement, std::span<const Value>(values.begin(), values.size()), rows,
+                      error);
+  }
+
+  std::optional<std::int64_t> Count(std::string_view statement, std::initializer_list<Value> values,
+                                    std::string* error) {
     ErrorSink sink(error);
     Rows rows;
     if (!Run(statement, values, &rows, sink)) return std::nullopt;
@@ -756,8 +771,7 @@ class SqlStore final : public Store {
   // both columns unique: an insert that meets a taken code (or finds that
   // another process just gave this device one) inserts nothing and raises
   // no error, so the transaction goes on and draws again.
-  bool IssueFriendCode(sql::Connection& connection, std::string_view deviceId,
-                       std::string* error) {
+  bool IssueFriendCode(sql::Connection& connection, std::string_view deviceId, std::string* error) {
     const Value id = Value::Text(deviceId);
     for (int attempt = 0; attempt < kFriendCodeAttempts; ++attempt) {
       Rows have;
@@ -778,8 +792,8 @@ class SqlStore final : public Store {
         return false;
       }
     }
-    *error = "check-in: no free friend code after " + std::to_string(kFriendCodeAttempts) +
-             " draws";
+    *error =
+        "check-in: no free friend code after " + std::to_string(kFriendCodeAttempts) + " draws";
     return false;
   }
 

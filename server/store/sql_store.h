@@ -13,6 +13,7 @@
 
 namespace kv::server {
 
+// Both are called from any of the threads using the store, several at once.
 struct SqlStoreOptions {
   // Draws a candidate friend code; default: six random characters of
   // kFriendCodeAlphabet from the system's secure random source. A code

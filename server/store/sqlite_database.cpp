@@ -2,11 +2,20 @@
 // acknowledged only once it is on disk (synchronous=FULL), and a small pool
 // of connections so requests on several threads read at once (WAL lets
 // readers run beside the one writer; writers queue on the busy timeout).
+//
+// A commit costs a sync of the log (a few tenths of a millisecond here), and
+// SQLite commits one writer at a time, so single writes from many threads
+// would each wait for every sync before theirs. Write() therefore hands its
+// statement to one writer thread that runs whatever statements are waiting
+// in one transaction and commits them with one sync (group commit): each
+// caller still gets its own statement's answer, and only after the commit.
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +30,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 // Connections in the pool; beyond it a request waits for one to come back.
 constexpr std::size_t kMaxConnections = 8;
+// Statements the writer commits together at most.
+constexpr std::size_t kMaxGroup = 256;
 
 constexpr Dialect kSqliteDialect{
     // Takes the write lock at once, so a transaction never has to upgrade
@@ -58,6 +69,10 @@ class SqliteConnection final : public Connection {
     return ok;
   }
 
+  // False once SQLite has rolled back the open transaction by itself (after
+  // some errors: a full disk, an I/O error).
+  bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
   bool RunScript(std::string_view script, std::string* error) override {
     char* message = nullptr;
     std::string text(script);
@@ -94,10 +109,10 @@ class SqliteConnection final : public Connection {
     for (std::size_t i = 0; i < values.size(); ++i) {
       const int index = static_cast<int>(i) + 1;
       const Value& value = values[i];
-      const int result =
-          value.isText ? sqlite3_bind_text64(prepared, index, value.text.data(), value.text.size(),
-                                             SQLITE_TRANSIENT, SQLITE_UTF8)
-                       : sqlite3_bind_int64(prepared, index, value.integer);
+      const int result = value.isText
+                             ? sqlite3_bind_text64(prepared, index, value.text.data(),
+                                                   value.text.size(), SQLITE_TRANSIENT, SQLITE_UTF8)
+                             : sqlite3_bind_int64(prepared, index, value.integer);
       if (result != SQLITE_OK) {
         *error = sqlite3_errmsg(db_);
         return false;
@@ -148,7 +163,33 @@ class SqliteDatabase final : public Database {
  public:
   explicit SqliteDatabase(std::string file) : file_(std::move(file)) {}
   ~SqliteDatabase() override {
+    if (writer_.joinable()) {
+      {
+        std::lock_guard lock(writeMutex_);
+        stopping_ = true;
+      }
+      writeReady_.notify_one();
+      writer_.join();
+    }
     for (Connection* connection : all_) delete connection;
+  }
+
+  // Opens the writer's own connection and starts its thread.
+  bool StartWriter(std::string* error) {
+    writerConnection_.reset(Connect(error));
+    if (!writerConnection_) return false;
+    writer_ = std::thread([this] { WriteGroups(); });
+    return true;
+  }
+
+  bool Write(std::string_view statement, std::span<const Value> values, Rows* rows,
+             std::string* error) override {
+    WriteJob job{statement, values, rows, error};
+    std::unique_lock lock(writeMutex_);
+    waiting_.push_back(&job);
+    writeReady_.notify_one();
+    writeDone_.wait(lock, [&] { return job.done; });
+    return job.ok;
   }
 
   std::string_view Kind() const override { return "sqlite"; }
@@ -193,7 +234,69 @@ class SqliteDatabase final : public Database {
     returned_.notify_one();
   }
 
-  Connection* Connect(std::string* error) {
+  struct WriteJob {
+    std::string_view statement;
+    std::span<const Value> values;  // the caller's, who waits until done
+    Rows* rows;
+    std::string* error;
+    bool ok = false;
+    bool done = false;
+  };
+
+  // The writer thread: takes every statement waiting, runs them in order
+  // in one transaction, commits, then answers them all.
+  void WriteGroups() {
+    for (;;) {
+      std::vector<WriteJob*> group;
+      {
+        std::unique_lock lock(writeMutex_);
+        writeReady_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+        if (waiting_.empty()) return;
+        while (!waiting_.empty() && group.size() < kMaxGroup) {
+          group.push_back(waiting_.front());
+          waiting_.pop_front();
+        }
+      }
+      CommitGroup(group);
+      {
+        std::lock_guard lock(writeMutex_);
+        for (WriteJob* job : group) job->done = true;
+      }
+      writeDone_.notify_all();
+    }
+  }
+
+  void CommitGroup(const std::vector<WriteJob*>& group) {
+    SqliteConnection& connection = *writerConnection_;
+    auto failAll = [&](const std::string& why) {
+      for (WriteJob* job : group) {
+        job->ok = false;
+        *job->error = why;
+      }
+    };
+    std::string error;
+    if (!connection.RunScript(kSqliteDialect.begin, &error)) {
+      failAll(error);
+      return;
+    }
+    for (WriteJob* job : group) {
+      // A statement that fails (a broken constraint, say) undoes only
+      // itself; the others go on.
+      job->ok = connection.Run(job->statement, job->values, job->rows, job->error);
+      if (!job->ok && !connection.InTransaction()) {
+        // SQLite gave up the whole transaction: nothing of it is kept.
+        failAll("write: " + *job->error);
+        return;
+      }
+    }
+    if (!connection.RunScript("COMMIT", &error)) {
+      std::string ignored;
+      connection.RunScript("ROLLBACK", &ignored);
+      failAll("commit: " + error);
+    }
+  }
+
+  SqliteConnection* Connect(std::string* error) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -227,6 +330,14 @@ class SqliteDatabase final : public Database {
   std::vector<Connection*> all_;
   std::vector<Connection*> idle_;
   std::size_t opening_ = 0;  // connections being opened outside the lock
+
+  std::mutex writeMutex_;
+  std::condition_variable writeReady_;  // a statement waits, or stopping
+  std::condition_variable writeDone_;   // a group is answered
+  std::deque<WriteJob*> waiting_;
+  bool stopping_ = false;
+  std::unique_ptr<SqliteConnection> writerConnection_;
+  std::thread writer_;
 };
 
 }  // namespace
@@ -234,7 +345,7 @@ class SqliteDatabase final : public Database {
 std::unique_ptr<Database> OpenSqliteDatabase(const std::string& file, std::string* error) {
   auto database = std::make_unique<SqliteDatabase>(file);
   // The first connection checks that the file opens and takes WAL.
-  if (!database->Borrow(error)) return nullptr;
+  if (!database->Borrow(error) || !database->StartWriter(error)) return nullptr;
   return database;
 }
 

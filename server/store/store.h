@@ -65,7 +65,7 @@ struct Device {
 };
 
 struct CheckIn {
-  Device device;       // as it is after the check-in
+  Device device;         // as it is after the check-in
   bool created = false;  // this was the device's first check-in
   // The ban notice taken by this check-in (kNone when none waited). Taken
   // means cleared in the store: the next check-in gets kNone.
@@ -102,8 +102,8 @@ struct Record {
   int level = 0;
   int mode = 0;
   int seed = 0;
-  std::string prefix;  // the match header
-  std::string action;  // the action log
+  std::string prefix;     // the match header
+  std::string action;     // the action log
   std::int64_t time = 0;  // when it was reported
 };
 
@@ -240,7 +240,7 @@ class Store {
   // newest first, never `recordId` itself and none of a banned device.
   // Empty when that record is unknown.
   virtual std::optional<std::vector<Record>> MoreRecordsOfPlayer(std::int64_t recordId, int limit,
-                                                                std::string* error) = 0;
+                                                                 std::string* error) = 0;
   // The record of that id, or none.
   virtual std::optional<Record> FindRecord(std::int64_t recordId, std::string* error) = 0;
   // The device's newest record (its latest name and level), or none.
@@ -263,8 +263,7 @@ class Store {
   // The device that reported the most wins that week (all regions
   // together; ties: the lower device id), banned devices left out; none
   // when nobody reported a win.
-  virtual std::optional<DeviceWins> TopDeviceOfWeek(std::int64_t weekStart,
-                                                    std::string* error) = 0;
+  virtual std::optional<DeviceWins> TopDeviceOfWeek(std::int64_t weekStart, std::string* error) = 0;
   // The device's wins that week, and over all weeks.
   virtual std::optional<std::int64_t> WinsOfDevice(std::string_view deviceId,
                                                    std::int64_t weekStart, std::string* error) = 0;
@@ -273,8 +272,9 @@ class Store {
 
   // ---- scores ----
 
-  // Posts the device's score on a board by `rule`; the name is updated with
-  // any post. Returns whether the board's score changed.
+  // Posts the device's score on a board by `rule`; the name is stored with
+  // the score (so it changes when the score does). Returns whether the
+  // board took the post (kKeepLatest: always).
   virtual std::optional<bool> PostScore(std::string_view deviceId, std::string_view name,
                                         std::string_view game, int board, std::int64_t score,
                                         ScoreRule rule, std::int64_t now, std::string* error) = 0;

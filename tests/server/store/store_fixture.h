@@ -14,6 +14,10 @@
 //   INSTANTIATE_TEST_SUITE_P(Stores, MyTest, kv::server::testing::AllStoreKinds(),
 //                            kv::server::testing::StoreKindName);
 //
+// A fixture of its own that overrides SetUp calls StoreTest::SetUp() first
+// and returns when IsSkipped() or HasFatalFailure(). TestStoreHome alone
+// gives a further home in a test (another server's data, say).
+//
 // Link kickvale_server_store_testing.
 #pragma once
 

@@ -51,8 +51,7 @@ Record MakeRecord(std::string device, std::string name = "Kicker", int level = 3
 }
 
 bool IsFriendCode(const std::string& code) {
-  return code.size() == kFriendCodeLength &&
-         std::all_of(code.begin(), code.end(), [](char c) {
+  return code.size() == kFriendCodeLength && std::all_of(code.begin(), code.end(), [](char c) {
            return kFriendCodeAlphabet.find(c) != std::string_view::npos;
          });
 }
@@ -102,8 +101,8 @@ TEST_P(Devices, FriendCodesStayUniqueUnderManyIssuesAtOnce) {
   OnThreads(kThreads, [&](int t) {
     for (int i = 0; i < kEach; ++i) {
       std::string why;
-      auto checkIn =
-          stores[t % 2]->CheckInDevice("d" + std::to_string(t) + "_" + std::to_string(i), kNow, &why);
+      auto checkIn = stores[t % 2]->CheckInDevice("d" + std::to_string(t) + "_" + std::to_string(i),
+                                                  kNow, &why);
       if (!checkIn) {
         ++failures;
         continue;
@@ -168,11 +167,10 @@ TEST_P(Devices, BanAndUnbanNoticesAreShownOnceAtTheNextCheckIn) {
     bool banned;
   };
   const Step steps[] = {
-      {"", BanNotice::kBanned, true},       // the early ban, once
-      {"", BanNotice::kNone, true},         // and not again
-      {"ban", BanNotice::kNone, true},      // banning the banned changes nothing
-      {"unban", BanNotice::kUnbanned, false},
-      {"unban", BanNotice::kNone, false},
+      {"", BanNotice::kBanned, true},   // the early ban, once
+      {"", BanNotice::kNone, true},     // and not again
+      {"ban", BanNotice::kNone, true},  // banning the banned changes nothing
+      {"unban", BanNotice::kUnbanned, false}, {"unban", BanNotice::kNone, false},
       {"ban", BanNotice::kBanned, true},
   };
   std::int64_t now = kNow;
@@ -210,8 +208,8 @@ TEST_P(Devices, SecretRenewsOnTheCurrentOrPreviousOneOnly) {
   EXPECT_EQ(device->secret, *s3);
   EXPECT_EQ(device->previousSecret, *s2);
 
-  for (std::string_view wrong : {std::string_view(s1), std::string_view(""),
-                                 std::string_view("' OR '1'='1")}) {
+  for (std::string_view wrong :
+       {std::string_view(s1), std::string_view(""), std::string_view("' OR '1'='1")}) {
     EXPECT_FALSE(store->RenewSecret("dev", wrong, &error)) << wrong;
     EXPECT_EQ(error, "");
   }
@@ -236,10 +234,10 @@ TEST_P(Devices, ClaimsFollowTheStoresClockAndGrantOneAtATime) {
     bool granted;
   };
   const Case cases[] = {
-      {kNow, true},                       // the first claim
-      {kNow + kInterval - 1, false},      // a second early
-      {kNow + kInterval, true},           // exactly the interval later
-      {kNow + kInterval - 100, false},    // the clock set back before the last claim
+      {kNow, true},                     // the first claim
+      {kNow + kInterval - 1, false},    // a second early
+      {kNow + kInterval, true},         // exactly the interval later
+      {kNow + kInterval - 100, false},  // the clock set back before the last claim
       {kNow + 2 * kInterval + 5, true},
   };
   for (const Case& c : cases) {
@@ -389,7 +387,8 @@ class Records : public StoreTest {};
 TEST_P(Records, RandomPickIsNeverTheAskersNorABannedDevicesButReachesEveryOther) {
   std::string error;
   std::map<std::int64_t, std::string> owner;
-  for (const char* device : {"me", "me", "me", "banned", "ann", "me", "bob", "banned", "cat", "me"}) {
+  for (const char* device :
+       {"me", "me", "me", "banned", "ann", "me", "bob", "banned", "cat", "me"}) {
     auto id = store->AddRecord(MakeRecord(device), &error);
     ASSERT_TRUE(id) << error;
     owner[*id] = device;
@@ -407,7 +406,8 @@ TEST_P(Records, RandomPickIsNeverTheAskersNorABannedDevicesButReachesEveryOther)
   EXPECT_EQ(seen, (std::set<std::string>{"ann", "bob", "cat"}));
 
   // Nothing but the asker's own and banned records: no opponent.
-  for (const char* device : {"ann", "bob", "cat"}) ASSERT_TRUE(store->SetBanned(device, true, kNow, &error));
+  for (const char* device : {"ann", "bob", "cat"})
+    ASSERT_TRUE(store->SetBanned(device, true, kNow, &error));
   for (int i = 0; i < 20; ++i) {
     EXPECT_FALSE(store->RandomRecord("me", &error));
     EXPECT_EQ(error, "");
@@ -460,12 +460,13 @@ TEST_P(Wins, StandingsAndTopDeviceAreCountedPerWeek) {
     int times;
   };
   const Win wins[] = {
-      {"ann", 2, thisWeek, 9}, {"bob", 2, thisWeek, 6}, {"bob", 0, thisWeek, 9},
-      {"cat", 3, thisWeek, 4}, {"cat", 1, lastWeek, 7}, {"dan", 3, lastWeek, 7},
+      {"ann", 2, thisWeek, 9},  {"bob", 2, thisWeek, 6}, {"bob", 0, thisWeek, 9},
+      {"cat", 3, thisWeek, 4},  {"cat", 1, lastWeek, 7}, {"dan", 3, lastWeek, 7},
       {"eve", 3, thisWeek, 20},
   };
   for (const Win& w : wins) {
-    for (int i = 0; i < w.times; ++i) ASSERT_TRUE(store->AddWin(w.device, w.region, w.week, &error)) << error;
+    for (int i = 0; i < w.times; ++i)
+      ASSERT_TRUE(store->AddWin(w.device, w.region, w.week, &error)) << error;
   }
   auto standings = [&](std::int64_t week) {
     std::vector<std::pair<int, std::int64_t>> out;
@@ -546,7 +547,7 @@ TEST_P(Scores, TopOfABoardIsBestFirstWithoutBannedDevices) {
     std::int64_t score;
   };
   const Post posts[] = {
-      {"a", "Kickvale", 1, 50}, {"b", "Kickvale", 1, 80}, {"c", "Kickvale", 1, 50},
+      {"a", "Kickvale", 1, 50}, {"b", "Kickvale", 1, 80},  {"c", "Kickvale", 1, 50},
       {"d", "Kickvale", 1, 99}, {"e", "Kickvale", 2, 500}, {"f", "Other", 1, 1000},
       {"g", "Kickvale", 1, 10},
   };
@@ -576,12 +577,13 @@ TEST_P(Scores, RateLimitCountsUsesPerWindow) {
   };
   // Three uses a minute.
   const Use uses[] = {
-      {kNow, true},      {kNow + 1, true},   {kNow + 2, true},  {kNow + 59, false},
-      {kNow + 60, true}, {kNow + 61, true},  {kNow + 62, true}, {kNow + 63, false},
+      {kNow, true},      {kNow + 1, true},  {kNow + 2, true},  {kNow + 59, false},
+      {kNow + 60, true}, {kNow + 61, true}, {kNow + 62, true}, {kNow + 63, false},
       {kNow + 10, true},  // the clock went back: a new window
   };
   for (const Use& u : uses) {
-    EXPECT_EQ(store->TakeRate("dev", "post", u.at, 60, 3, &error), u.allowed) << u.at - kNow << error;
+    EXPECT_EQ(store->TakeRate("dev", "post", u.at, 60, 3, &error), u.allowed)
+        << u.at - kNow << error;
   }
   EXPECT_EQ(store->TakeRate("dev", "other bucket", kNow + 63, 60, 3, &error), true);
   EXPECT_EQ(store->TakeRate("dev2", "post", kNow + 63, 60, 3, &error), true);
@@ -621,7 +623,8 @@ TEST_P(Texts, SqlLookingAndOddBytesAreStoredVerbatim) {
     EXPECT_EQ(back->action, text + "!");
 
     ASSERT_TRUE(store->SetTune("T" + text, text, &error)) << error;
-    ASSERT_TRUE(store->PostScore(device, text, "g" + text, 1, 5, ScoreRule::kKeepLatest, kNow, &error));
+    ASSERT_TRUE(
+        store->PostScore(device, text, "g" + text, 1, 5, ScoreRule::kKeepLatest, kNow, &error));
     auto score = store->ScoreOf(device, "g" + text, 1, &error);
     ASSERT_TRUE(score) << error;
     EXPECT_EQ(score->name, text);
