@@ -12,16 +12,9 @@ namespace kv {
 
 namespace {
 
-// Where a kick is taken from: the kicker stands this far beside the centre
-// line (or on it, in the solo match), on a tee no nearer the goal than the
-// first one, and the camera looks from there at the aim point. Scores only
-// move a kicker back, so the first tee turns the heading the most.
-constexpr float kKickerSideways = 0.3f;
-constexpr float kFirstTeeZ = 25.46f;
-constexpr float kAimZ = 48;
 // The sideways part of a swipe: its offset in points, doubled, plus the aim
-// error, ±(1 − accuracy)·25, whose factor stays within 1 for accuracies of
-// 0 to 2 (the best ball at its third upgrade is below 2).
+// error, ±(1 − accuracy)·25, within ±25 for the balls' accuracies of 0 to 1
+// (nothing in play raises a ball's tier) and ±12.5 in the solo match.
 constexpr float kSwipeFactor = 2;
 constexpr float kMaxAimError = 25;
 // The record writes coordinates at tenths (0.05 either way); the rest is
@@ -30,7 +23,7 @@ constexpr float kRoundingMargin = 0.1f;
 
 KickBounds ComputeKickBounds() {
   float maxSideways = kMaxSwipePoints * kSwipeFactor + kMaxAimError;
-  float maxYaw = std::atan2(kKickerSideways, kAimZ - kFirstTeeZ) / kDegToRad;
+  float maxYaw = std::atan2(kReportedKickerSideways, kReportedAimZ - kReportedFirstTeeZ) / kDegToRad;
   KickBounds b{1e9f, -1e9f, 1e9f, -1e9f};
   // X and Y are linear in the power and the sideways part, so their ends
   // lie at the ends of those ranges; over the heading they are not (Y peaks

@@ -41,6 +41,13 @@ KickBounds ReportedKickBounds();
 // Wider than any phone or tablet held sideways (2048 points at 163 dpi is
 // 12.6 inches) and than a desktop window as the desktop counts its points.
 inline constexpr float kMaxSwipePoints = 2048;
+// Where a kick is taken from: the kicker stands this far beside the centre
+// line (or on it, in the solo match), on a tee no nearer the goal than the
+// first one, and the camera looks from there at the aim point. Scores only
+// move a kicker back, so the first tee turns the heading the most.
+inline constexpr float kReportedKickerSideways = 0.3f;
+inline constexpr float kReportedFirstTeeZ = 25.46f;
+inline constexpr float kReportedAimZ = 48;
 
 // Null when the record may enter the pool; otherwise why not, in a few
 // words fit for a log line. The header must have exactly five fields and

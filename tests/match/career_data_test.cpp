@@ -5,15 +5,18 @@
 #include <cctype>
 
 #include "career/equipment.h"
+#include "career/experience.h"
 #include "career/flags.h"
 #include "career/statistics.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "sim/report_check.h"
 #include "sim/tuning.h"
 #include "platform/headless/headless_backend.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/player_name.h"
+#include "match/game.h"
 
 namespace kv {
 namespace {
@@ -41,6 +44,15 @@ TEST(EquipmentTest, BallStatsFromTheTable) {
   EXPECT_EQ(EquipmentStatsCalculate(equipment, 0, 42, 0, 0), 0);
   EXPECT_EQ(EquipmentStatsCalculate(equipment, 0, -1, 0, 1), 0);
   EXPECT_EQ(EquipmentStatsCalculate(equipment, 3, 1, 0, 1), 0);
+}
+
+// The server's record check knows the game's balls, levels and first tee;
+// were they to part, the game's own reports would be refused.
+TEST(EquipmentTest, TheRecordCheckKnowsTheBallsLevelsAndTee) {
+  EXPECT_EQ(MakeEquipment()[kBallKind].Items.size(), static_cast<std::size_t>(kReportedBallItems));
+  EXPECT_EQ(ExperienceCurve{}.maxLevel, kMaxReportedLevel);
+  EXPECT_EQ(Game::kFirstSpawn, kReportedFirstTeeZ);
+  EXPECT_EQ(Game::kAimZ, kReportedAimZ);
 }
 
 TEST(StatisticsTest, CountingAndHighScores) {
