@@ -270,6 +270,8 @@ int main(int argc, char** argv) {
   CLI::App* unban = admin->add_subcommand("unban", "Lift a device's ban");
   unban->add_option("DEVICE", device, "The device id")->required();
   CLI::App* stats = admin->add_subcommand("stats", "Print the store's counts");
+  // The store's flags may come before or after the admin command's words.
+  for (CLI::App* command : {grant, tune, ban, unban, stats}) command->fallthrough();
 
   CLI::App* seed = cli.add_subcommand("seed", "Fill the pool with matches of the game's headless bots");
   StoreFlags seedFlags;
