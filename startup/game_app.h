@@ -79,7 +79,7 @@ struct GameAppOptions {
   bool startScene = false;
   GameFeatureOverrides features = {};
   // The game server's base address (--server), for the server calls.
-  std::string serverUrl;
+  std::string serverUrl = {};
 };
 
 class GameApp {
