@@ -13,8 +13,8 @@
 //   stats        counts for the admin command
 //
 // Conventions of every call:
-// - Safe to call from several threads at once; on PostgreSQL also from
-//   several processes at once. What one call writes is durable when it
+// - Safe to call from several threads and several processes at once (on
+//   SQLite, processes on one machine; on PostgreSQL, on any). What one call writes is durable when it
 //   returns true (SQLite: WAL with synchronous=FULL; PostgreSQL: a commit).
 // - No exceptions. A call that fails returns false or an empty optional and
 //   puts the reason in `*error` (when not null); a call that succeeds clears
@@ -53,7 +53,7 @@ inline constexpr std::size_t kSecretLength = 16;
 struct Device {
   std::string id;
   // Issued at the first check-in; empty for a device the operator banned
-  // or granted before it ever checked in.
+  // before it ever checked in (a grant alone makes no device: it waits).
   std::string friendCode;
   std::string secret;          // the current rolling secret ("" before the first check-in)
   std::string previousSecret;  // the one before it ("" when none)

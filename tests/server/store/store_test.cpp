@@ -503,10 +503,12 @@ TEST_P(Wins, WinsAddedAtOnceFromTwoStoresAreAllCounted) {
   std::string error;
   auto other = home->Open(&error);
   ASSERT_TRUE(other) << error;
-  OnThreads(6, [&](int t) {
-    for (int i = 0; i < 20; ++i) {
+  // More threads than a store has connections: the rest wait their turn.
+  OnThreads(20, [&](int t) {
+    for (int i = 0; i < 6; ++i) {
       std::string why;
       EXPECT_TRUE((t % 2 ? *other : *store).AddWin("dev", 1, kNow, &why)) << why;
+      EXPECT_TRUE((t % 2 ? *store : *other).WinsOfDevice("dev", kNow, &why)) << why;
     }
   });
   EXPECT_EQ(store->WinsOfDevice("dev", kNow, &error), 120);
