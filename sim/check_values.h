@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,24 +30,36 @@ struct CheckKeys {
   std::int32_t addWinsOffset = 0;  // added to the region in AddWins's proof
 };
 
-// The keys from a settings file's text. Null, with the reason in `error`,
-// when a value is missing or of the wrong kind, or the text is over 64 KiB.
+// The keys from a settings file's text: a JSON object with exactly the
+// names "claiming", "friends", "soards" (lists of 2, 3 and 5 integers of 32
+// bits), "getWinsPieces", "addWinsPieces" (lists of 4 and 5 texts) and
+// "addWinsOffset" (an integer). Null, with the reason in `error`, when a
+// value is missing or of the wrong kind, a name is unknown, or the text is
+// over 64 KiB.
 std::optional<CheckKeys> ReadCheckKeys(std::string_view text, std::string* error = nullptr);
-// The development settings file shipped with the sources.
+// The same from a file, read no further than 64 KiB.
+std::optional<CheckKeys> LoadCheckKeys(const std::filesystem::path& path, std::string* error = nullptr);
+// The development settings file shipped with the sources
+// (config/development/check_keys.json in the source tree).
 std::string DevelopmentCheckKeysPath();
+
+// The vcode polynomials are computed on 32-bit integers that wrap around,
+// as the game's integers do; a text's length counts UTF-16 code units, and
+// a byte that is not well-formed UTF-8 counts as one (U+FFFD).
 
 // "claiming.php": over the URL-encoded device id's length.
 std::int32_t ClaimingVcode(const CheckKeys& keys, std::string_view escapedDeviceId);
-// "friends.php": over the device id's length and the sum of the six code
-// characters' UTF-16 codes.
+// "friends.php": over the device id's length and the sum of the UTF-16
+// codes of the code's characters (the game sends six).
 std::int32_t FriendsVcode(const CheckKeys& keys, std::string_view deviceId, std::string_view code);
 // "Soards.php": over the name's length, the system name's length, the board
-// number and the score. Wraps around in 32 bits as the game's integers do.
+// number and the score (taken modulo 2^32, as the game's int holds it).
 std::int32_t SoardsVcode(const CheckKeys& keys, std::string_view name, std::string_view systemName,
                          std::int32_t board, std::int64_t score);
 // "GetWins.php": Hash(p0 + Hash(p1 + device + p2) + p3).
 std::string GetWinsScra(const CheckKeys& keys, std::string_view deviceId);
-// "AddWins.php": Hash(p0 + Hash(p1 + device + p2 + (region + offset) + p3) + p4 + secret).
+// "AddWins.php": Hash(p0 + Hash(p1 + device + p2 + (region + offset) + p3) + p4 + secret),
+// the sum written as a decimal integer.
 std::string AddWinsScra(const CheckKeys& keys, std::string_view deviceId, std::int32_t region,
                         std::string_view secret);
 
