@@ -209,7 +209,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                               {"Advantage", "0"},
                               {"Level", "7"},
                               {"GameMode", "1"},
-                              {"PlayerName", "Load " + device_.substr(5)},
+                              // The game sends the name URL-encoded inside the form.
+                              {"PlayerName", kv::server::EncodeFormComponent("Load " + device_.substr(5))},
                               {"RandomSeed", std::to_string(record.seed)},
                               {"MatchPrefix", record.prefix},
                               {"MatchAction", record.action}});

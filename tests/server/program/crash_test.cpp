@@ -157,7 +157,8 @@ std::pair<std::string, std::string> SplitRecord(const std::string& text) {
 
 struct Report {
   std::string device;
-  int status = 0;  // 0: no answer (the server was gone)
+  bool sent = false;  // false: the server was down before the report went out
+  int status = 0;     // 0: no answer (the server was killed with it in flight)
 };
 
 TEST(ServerCrash, EveryAnsweredReportSurvivesKills) {
@@ -201,13 +202,14 @@ TEST(ServerCrash, EveryAnsweredReportSurvivesKills) {
         testing::HttpReply checkIn = client->Get("/System/Kickvale/checkUnlocks.php?tag=" + report.device +
                                         "&DeviceID=" + report.device);
         if (checkIn.status == 200) {
+          report.sent = true;
           testing::HttpReply reply = client->PostForm("/System/Kickvale/GameReport.php",
                                              {{"SystemName", "Kickvale"},
                                               {"DeviceID", report.device},
                                               {"Advantage", "0"},
                                               {"Level", "7"},
                                               {"GameMode", "1"},
-                                              {"PlayerName", "Crash " + std::to_string(c)},
+                                              {"PlayerName", EncodeFormComponent("Crash " + std::to_string(c))},
                                               {"RandomSeed", std::to_string(100 + n % 800)},
                                               {"MatchPrefix", prefix},
                                               {"MatchAction", action}});
@@ -252,6 +254,7 @@ TEST(ServerCrash, EveryAnsweredReportSurvivesKills) {
   int sent = 0;
   int ok = 0;
   int refused = 0;
+  int notSent = 0;
   int unanswered = 0;
   int lost = 0;
   int storedUnanswered = 0;
@@ -266,9 +269,15 @@ TEST(ServerCrash, EveryAnsweredReportSurvivesKills) {
           ++lost;
           ADD_FAILURE() << report.device << " was answered 200 but has " << *count << " records";
         }
+      } else if (!report.sent) {
+        ++notSent;
+        EXPECT_EQ(*count, 0) << report.device;
       } else if (report.status == 0) {
+        // Killed in flight: stored or not, both are sound; what counts is
+        // that it is there at most once.
         ++unanswered;
         storedUnanswered += *count > 0;
+        EXPECT_LE(*count, 1) << report.device;
       } else {
         ++refused;
         EXPECT_EQ(*count, 0) << report.device << " was refused (" << report.status << ") but stored";
@@ -277,9 +286,10 @@ TEST(ServerCrash, EveryAnsweredReportSurvivesKills) {
   }
   auto total = store->CountRecords(&error);
   ASSERT_TRUE(total) << error;
-  std::cout << "kills " << kills << ", reports sent " << sent << ", answered 200 " << ok << ", refused " << refused
-            << ", unanswered " << unanswered << " (of which stored anyway " << storedUnanswered << "), in the pool "
-            << *total << ", answered but lost " << lost << "\n";
+  std::cout << "kills " << kills << ", reports tried " << sent << ", not sent (server down) " << notSent
+            << ", answered 200 " << ok << ", refused " << refused << ", in flight at a kill " << unanswered
+            << " (stored anyway " << storedUnanswered << "), in the pool " << *total << ", answered but lost "
+            << lost << "\n";
   EXPECT_EQ(kills, kKills);
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(*total, ok + storedUnanswered);
