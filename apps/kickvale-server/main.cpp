@@ -322,6 +322,8 @@ int main(int argc, char** argv) {
     options.matches = matches;
     options.game = game.empty() ? DefaultGame() : fs::path(game);
     options.parallel = parallel;
+    // Another seeding plays other matches: the seeds follow the clock.
+    options.firstSeed = clock->Now();
     if (::access(options.game.c_str(), X_OK) != 0) {
       return Refuse("the game " + options.game.string() + " is not a program that can be run (see --game)");
     }

@@ -145,10 +145,13 @@ Answer Scripts::FeaturedPlayer(const Request&) const {
   FeaturedStats stats;
   stats.weekWins = top->wins;
   auto total = store_.TotalWinsOfDevice(top->deviceId, &error);
+  if (!total) return StoreFailed("FeaturedPlayer", error);
   auto week = store_.WeekStandings(lastWeek, &error);
+  if (!week) return StoreFailed("FeaturedPlayer", error);
   auto matches = store_.CountRecordsOfDevice(top->deviceId, &error);
+  if (!matches) return StoreFailed("FeaturedPlayer", error);
   auto friends = store_.CountEnteredCode(top->deviceId, &error);
-  if (!total || !week || !matches || !friends) return StoreFailed("FeaturedPlayer", error);
+  if (!friends) return StoreFailed("FeaturedPlayer", error);
   stats.totalWins = *total;
   std::int64_t allWins = 0;
   for (const RegionWins& entry : *week) allWins += entry.wins;
