@@ -111,7 +111,7 @@ struct Settings {
   double seconds = 10;
   double warmup = 1;
   int threads = 4;
-  double reportShare = 0.2;
+  double reportShare = 0.5;  // every match ends in a report, an online one starts with a lookup
   double rate = 0;  // requests a second in all; 0: as fast as answered
   std::string recordFile;
   Record record;
@@ -119,6 +119,7 @@ struct Settings {
 
 struct Totals {
   std::vector<std::uint32_t> micros;  // counted requests' latencies
+  std::map<std::string, std::vector<std::uint32_t>> kindMicros;  // the same by script
   std::map<std::string, std::uint64_t> statuses;  // "GameRetrieve 200" -> count
   std::uint64_t failures = 0;  // connection errors
 };
@@ -256,8 +257,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (kind_ == std::string("checkUnlocks")) {
       checkedIn_ = true;
     } else if (sent_ >= countFrom_ && now <= end_) {
-      totals_.micros.push_back(static_cast<std::uint32_t>(
-          std::chrono::duration_cast<std::chrono::microseconds>(now - sent_).count()));
+      auto micros = static_cast<std::uint32_t>(
+          std::chrono::duration_cast<std::chrono::microseconds>(now - sent_).count());
+      totals_.micros.push_back(micros);
+      totals_.kindMicros[kind_].push_back(micros);
       ++totals_.statuses[std::string(kind_) + " " + std::to_string(message.result_int())];
     }
     if (!message.keep_alive()) {
@@ -344,6 +347,10 @@ int main(int argc, char** argv) {
     const Totals& one = connection->Result();
     all.micros.insert(all.micros.end(), one.micros.begin(), one.micros.end());
     for (const auto& [key, count] : one.statuses) all.statuses[key] += count;
+    for (const auto& [kind, micros] : one.kindMicros) {
+      auto& into = all.kindMicros[kind];
+      into.insert(into.end(), micros.begin(), micros.end());
+    }
     all.failures += one.failures;
   }
   std::sort(all.micros.begin(), all.micros.end());
@@ -358,13 +365,22 @@ int main(int argc, char** argv) {
             << " requests, " << static_cast<long long>(perSecond) << " requests/s, p50 " << p50 << " ms, p90 " << p90
             << " ms, p99 " << p99 << " ms, max " << max << " ms, " << all.failures << " connection errors\n";
   for (const auto& [key, count] : all.statuses) std::cout << "  " << key << ": " << count << "\n";
+  nlohmann::json kinds = nlohmann::json::object();
+  for (auto& [kind, micros] : all.kindMicros) {
+    std::sort(micros.begin(), micros.end());
+    std::cout << "  " << kind << ": p50 " << Percentile(micros, 0.5) << " ms, p99 " << Percentile(micros, 0.99)
+              << " ms\n";
+    kinds[kind] = {{"requests", micros.size()},
+                   {"p50Ms", Percentile(micros, 0.5)},
+                   {"p99Ms", Percentile(micros, 0.99)}};
+  }
   nlohmann::json line = {{"event", "load"},         {"connections", settings.connections},
                          {"seconds", settings.seconds}, {"rate", settings.rate},
                          {"requests", all.micros.size()},
                          {"requestsPerSecond", perSecond}, {"p50Ms", p50},
                          {"p90Ms", p90},               {"p99Ms", p99},
                          {"maxMs", max},               {"connectionErrors", all.failures},
-                         {"statuses", all.statuses}};
+                         {"statuses", all.statuses},   {"kinds", kinds}};
   std::cout << line.dump() << "\n";
   bool anyAnswered = !all.micros.empty();
   return anyAnswered ? 0 : 1;

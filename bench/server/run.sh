@@ -2,11 +2,11 @@
 # Load on loopback: a real kickvale-server (release build) on SQLite in a
 # temporary data directory, seeded with bot matches, loaded by kickvale-load
 # with 64 and 256 keep-alive connections, each run both as fast as the
-# answers come and paced at a fixed rate; then the same on PostgreSQL when
-# a database is given (--postgres CONNINFO) or a throwaway cluster can be
-# started (scripts/postgres-test.sh).
+# answers come and paced (every connection sending PACE requests a second);
+# then the same on PostgreSQL when a database is given (--postgres
+# CONNINFO) or a throwaway cluster can be started (scripts/postgres-test.sh).
 #
-#   bench/server/run.sh [--seconds S] [--rate R] [--postgres CONNINFO] [--no-postgres]
+#   bench/server/run.sh [--seconds S] [--pace PACE] [--threads N] [--postgres CONNINFO] [--no-postgres]
 #
 # Prints each run's line and, at the end, a table in the form of the Load
 # section of docs/server.md. It stops only the processes it started.
@@ -15,16 +15,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${KICKVALE_BUILD:-$root/build/release}
 seconds=10
-rate=4000
+pace=4
+threads=16
 postgres=""
 try_postgres=1
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
-    --rate) rate=$2; shift 2 ;;
+    --pace) pace=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
     --postgres) postgres=$2; shift 2 ;;
     --no-postgres) try_postgres=0; shift ;;
-    *) echo "usage: $0 [--seconds S] [--rate R] [--postgres CONNINFO] [--no-postgres]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seconds S] [--pace PACE] [--threads N] [--postgres CONNINFO] [--no-postgres]" >&2; exit 2 ;;
   esac
 done
 
@@ -56,7 +58,7 @@ start_server() {
   local name=$1
   shift
   : >"$work/$name.out"
-  "$server" serve --listen 127.0.0.1:0 "$@" >"$work/$name.out" 2>"$work/$name.log" &
+  "$server" serve --listen 127.0.0.1:0 --threads "$threads" "$@" >"$work/$name.out" 2>"$work/$name.log" &
   server_pid=$!
   port=""
   for _ in $(seq 1 300); do
@@ -87,8 +89,8 @@ bench() {
   "$server" seed --matches 12 "$@" >/dev/null 2>"$work/$name-seed.log"
   start_server "$name" "$@"
   for connections in 64 256; do
-    for pace in 0 "$rate"; do
-      line=$("$load" --port "$port" --connections "$connections" --seconds "$seconds" --rate "$pace" \
+    for rate in 0 $((connections * pace)); do
+      line=$("$load" --port "$port" --connections "$connections" --seconds "$seconds" --rate "$rate" \
         --record "$record" | tee /dev/stderr | grep '"event":"load"')
       echo "$name $line" >>"$results"
     done
@@ -114,8 +116,8 @@ if [ -n "$postgres" ]; then
 fi
 
 echo
-echo "| store | connections | load | requests/s | p50 ms | p99 ms | errors |"
-echo "|---|---|---|---|---|---|---|"
+echo "| store | connections | load | requests/s | p50 ms | p99 ms | p99 GameRetrieve | p99 GameReport | errors |"
+echo "|---|---|---|---|---|---|---|---|---|"
 python3 - "$results" <<'PY'
 import json, sys
 for row in open(sys.argv[1]):
@@ -123,6 +125,9 @@ for row in open(sys.argv[1]):
     r = json.loads(text)
     load = "as fast as answered" if not r["rate"] else "paced at %d/s" % r["rate"]
     bad = sum(v for k, v in r["statuses"].items() if not k.endswith(" 200")) + r["connectionErrors"]
-    print("| %s | %d | %s | %d | %.2f | %.2f | %d |" % (store, r["connections"], load, r["requestsPerSecond"],
-                                                       r["p50Ms"], r["p99Ms"], bad))
+    kinds = r["kinds"]
+    p99 = lambda kind: "%.2f" % kinds[kind]["p99Ms"] if kind in kinds else "-"
+    print("| %s | %d | %s | %d | %.2f | %.2f | %s | %s | %d |" % (
+        store, r["connections"], load, r["requestsPerSecond"], r["p50Ms"], r["p99Ms"],
+        p99("GameRetrieve"), p99("GameReport"), bad))
 PY
