@@ -78,6 +78,8 @@ struct GameAppOptions {
   // The start scene under the menus instead of the match (its own tests).
   bool startScene = false;
   GameFeatureOverrides features = {};
+  // The game server's base address (--server), for the server calls.
+  std::string serverUrl = {};
 };
 
 class GameApp {

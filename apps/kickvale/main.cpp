@@ -90,6 +90,7 @@ struct Flags {
   bool startScene = false;
   std::string opponentRecord;
   std::string recordOut;
+  std::string server;
   // The text of --opponent-record, once read and checked.
   std::optional<std::string> opponentRecordText;
   // --frame-time and --frame-jitter, checked as they are read.
@@ -126,6 +127,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
     appOptions.match.play = play;
   }
   appOptions.startScene = flags.startScene;
+  appOptions.serverUrl = flags.server;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
   appOptions.match.botBoosts = flags.botBoosts;
@@ -314,6 +316,15 @@ int main(int argc, char** argv) {
   cli.add_option("--record-out", flags.recordOut,
                  "With --play or --opponent-record: write the own record of each match to this file as it ends")
       ->check(kv::flag_checks::NotEmpty("a file name"));
+  cli.add_option("--server", flags.server, "The game server's base address, such as http://127.0.0.1:8080")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+            return web && text.size() <= 2048 && text.find_first_of(" \t\r\n") == std::string::npos
+                       ? std::string()
+                       : "expected an http:// or https:// address";
+          },
+          "URL"));
   auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
                   ->check(kv::flag_checks::NumberIn(0, 1));
   cli.add_flag("--bot-boosts", flags.botBoosts,

@@ -52,6 +52,7 @@ TEST(FlagRefusalTest, ValuesOutsideTheirRangesAreRefusedInPlainNumbers) {
       {"--screenshot a.png --at 1e300", "--at: 1e300 is not a number from 0 to 3600"},
       {"--headless --opponent-record ''", "--opponent-record: expected a file name"},
       {"--headless --play -2 --record-out ''", "--record-out: expected a file name"},
+      {"--headless --server ftp://127.0.0.1", "--server: expected an http:// or https:// address"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -62,7 +63,9 @@ TEST(FlagRefusalTest, ValuesOutsideTheirRangesAreRefusedInPlainNumbers) {
     EXPECT_EQ(run.out, "");  // refused before the game starts
   }
   // Values at the ends of their ranges are taken.
-  EXPECT_EQ(Kickvale("--headless --frames 1 --bot 1 --dpi 20 --seed -9223372036854775808").status, 0);
+  EXPECT_EQ(Kickvale("--headless --frames 1 --bot 1 --dpi 20 --seed -9223372036854775808 --server "
+                     "https://127.0.0.1:1").status,
+            0);
 }
 
 std::string WriteRecord(const std::filesystem::path& dir, std::string_view mode) {
