@@ -35,7 +35,9 @@ namespace {
 
 // The frames' files, in the order they are built (and drawn).
 constexpr std::array<std::string_view, 7> kFrameFiles = {
-    "ui/store", "ui/more", "ui/equipment", "ui/season", "ui/online", "ui/feature", "ui/game_over",
+    "ui/more", "ui/equipment", "ui/season", "ui/online", "ui/feature", "ui/game_over",
+    // Over the others: it opens over the equipment screen too.
+    "ui/store",
 };
 
 Node* Element(Game& game, std::string_view name) {

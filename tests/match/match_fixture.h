@@ -36,6 +36,8 @@ struct MatchOptions {
   std::optional<std::string> opponentRecord = std::nullopt;
   // The engine's development switch (the program's --development).
   bool development = false;
+  // The game's screens still to come, in place of the app's own.
+  MenuScreens* screens = nullptr;
 };
 
 class MatchGame {
@@ -56,6 +58,7 @@ class MatchGame {
     options.match.touches = &backend_;
     options.features.live = &live_;
     options.features.settlement = &settlement_;
+    options.features.screens = o.screens;
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     Events().SetCapture(true);
     GetEngine().GetLog().SetQuiet(true);
