@@ -38,11 +38,13 @@ struct MatchOptions {
   bool development = false;
   // The game's screens still to come, in place of the app's own.
   MenuScreens* screens = nullptr;
+  // The screen's size (the backend's own: 960 x 540).
+  std::optional<ScreenInfo> screen = std::nullopt;
 };
 
 class MatchGame {
  public:
-  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language)) {
+  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language, o.screen)) {
     GameAppOptions options;
     options.seed = o.seed;
     options.development = o.development;
@@ -127,9 +129,10 @@ class MatchGame {
   }
 
  private:
-  static HeadlessOptions Headless(const std::string& language) {
+  static HeadlessOptions Headless(const std::string& language, std::optional<ScreenInfo> screen) {
     HeadlessOptions h;
     h.language = language;
+    if (screen) h.screen = *screen;
     return h;
   }
 

@@ -3,7 +3,9 @@
 // seams the later logic stands behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,9 @@ namespace {
 // them can be seen.
 class MenusGame : public MatchGame {
  public:
-  explicit MenusGame(MenuScreens* screens = nullptr) : MatchGame(Options(screens)) {
+  explicit MenusGame(MenuScreens* screens = nullptr, std::string language = "English",
+                     std::optional<ScreenInfo> screen = std::nullopt)
+      : MatchGame(Options(screens, std::move(language), screen)) {
     Frames(2);
     for (std::string_view name : {frame::kMainMenu, frame::kTickerMenu, frame::kPlayMenu, frame::kBoostListMenu}) {
       if (!Element(name)) {
@@ -50,10 +54,12 @@ class MenusGame : public MatchGame {
   int Searches() { return GetGame().GetNode().Get<Matchmaking>()->FindMatchCalls(); }
 
  private:
-  static MatchOptions Options(MenuScreens* screens) {
+  static MatchOptions Options(MenuScreens* screens, std::string language, std::optional<ScreenInfo> screen) {
     MatchOptions o;
     o.mode = std::nullopt;
     o.screens = screens;
+    o.language = std::move(language);
+    o.screen = screen;
     return o;
   }
 };
@@ -260,6 +266,85 @@ TEST(MenuFramesTest, LeavingTheGameOverScreenOffersTheVideoOnlyWhenItIsSet) {
   EXPECT_FALSE(m.Shown(frame::kGameOverMenu));
   EXPECT_FALSE(m.Shown(frame::kVideoGoldMenu));
 }
+
+struct Look {
+  int width, height;
+  const char* language;
+};
+
+class MenuFramesLook : public ::testing::TestWithParam<Look> {};
+
+// Every screen shown as it is opened: each text in every language is on the
+// screen and inside its own box (nothing cut off or running into its
+// neighbour), at least 14 pixels high on the small window and growing with
+// the screen, and no character is missing from the fonts.
+TEST_P(MenuFramesLook, EveryTextFitsItsBoxAndReads) {
+  const Look look = GetParam();
+  const ScreenInfo screen{look.width, look.height, 204};
+  MenusGame m(nullptr, look.language, screen);
+  Game& game = m.GetGame();
+  game.Links().menus.Sho(frame::kGameOverShare);
+  game.Links().menus.Sho(frame::kGameOverShareFacebook);
+  game.Links().menus.Sho("GameOverHighScore");
+  game.Links().menus.Sho("GameOverRematch");
+  game.Links().menus.Sho("GameOverSpeechBubble");
+  game.CoinsEarned = 34;
+  const std::vector<std::vector<std::string_view>> shown = {
+      {frame::kStoreMenu},        {frame::kMoreMenu},    {frame::kEquipmentMenu},
+      {frame::kChooseSeasonMenu}, {frame::kSeasonRMenu, frame::kSeasonMatchMenu},
+      {frame::kSeasonPMenu},      {frame::kChooseOnlineMenu}, {frame::kOnlineMenu},
+      {frame::kFeatureMenu},      {frame::kGameOverMenu},     {frame::kVideoGoldMenu},
+  };
+  const float minimum = 14.0f * static_cast<float>(look.height) / 540;
+  ui::FontLibrary& fonts = m.GetEngine().GetUi().Fonts();
+  for (const auto& screens : shown) {
+    for (std::string_view s : screens) {
+      if (s == frame::kStoreMenu) {
+        m.GetSaver().Set("ConsecutiveLogins", 3);
+        StoreScreen::ShowStore(game);
+      } else if (s == frame::kVideoGoldMenu) {
+        game.OfferVideoGold = true;
+        m.Press(frame::kGameOverContinue);
+      } else {
+        game.Links().menus.Sho(s);
+      }
+    }
+    std::function<void(Node&)> check = [&](Node& n) {
+      if (!n.ActiveSelf()) return;
+      if (auto* text = n.Get<ui::Text>(); text && !text->Content().empty()) {
+        auto p = ui::Place(n, screen);
+        ASSERT_TRUE(p.has_value()) << n.Name();
+        const float pixels = static_cast<float>(text->FontSize()) * p->scale.y;
+        EXPECT_GE(pixels, minimum * 0.92f) << n.Name() << " is " << pixels << " pixels high";
+        const PixelRect r = p->rect;
+        ui::TextLayout layout = text->Layout(fonts, r, static_cast<int>(std::lround(pixels)));
+        EXPECT_EQ(layout.missing, 0) << n.Name() << ": " << text->Content();
+        const float slack = 2 * p->scale.y;
+        for (const auto& g : layout.glyphs) {
+          EXPECT_TRUE(g.rect.x >= r.x - slack && g.rect.x + g.rect.width <= r.x + r.width + slack)
+              << n.Name() << " runs out of its box: " << text->Content();
+          EXPECT_TRUE(g.rect.x >= 0 && g.rect.x + g.rect.width <= static_cast<float>(look.width) && g.rect.y >= 0 &&
+                      g.rect.y + g.rect.height <= static_cast<float>(look.height))
+              << n.Name() << " is cut off by the screen: " << text->Content();
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+      for (std::size_t i = 0; i < n.ChildCount(); ++i) check(n.Child(i));
+    };
+    for (std::string_view s : screens) check(*m.Element(s));
+    for (std::string_view s : screens) game.Links().menus.Hid(s);
+    game.Links().menus.Hid(frame::kGameOverMenu);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuFramesLook,
+                         ::testing::Values(Look{960, 540, "English"}, Look{960, 540, "Spanish"},
+                                           Look{960, 540, "French"}, Look{960, 540, "Chinese"},
+                                           Look{2340, 1080, "English"}, Look{2340, 1080, "Chinese"}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  info.param.language;
+                         });
 
 }  // namespace
 }  // namespace kv::match_test
