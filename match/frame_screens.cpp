@@ -1,4 +1,5 @@
 #include "match/frame_screens.h"
+#include "match/main_menus.h"
 
 #include <array>
 #include <charconv>
@@ -71,19 +72,6 @@ std::optional<int> RowNumber(std::string_view name, std::string_view prefix) {
   auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
   if (ec != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
   return n;
-}
-
-// The play menu: the season and online screens go back to it.
-void ShowPlay(Game& game) {
-  game.Links().menus.Hid(frame::kMainMenu);
-  game.Links().menus.Sho(frame::kPlayMenu);
-}
-
-// The boost list before a match: its frame, and the counts it shows
-// redrawn by the boost list's own handler.
-void ShowBoostList(Game& game) {
-  game.Links().menus.Sho(frame::kBoostListMenu);
-  game.GetNode().Send("UpdateBoostListTotals");
 }
 
 void SetPicture(Node& ui, const std::string& name, ImageRef picture) {

@@ -11,6 +11,7 @@
 // caller still gets its own statement's answer, and only after the commit.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -305,6 +306,16 @@ class SqliteDatabase final : public Database {
       return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Turning a fresh file to WAL takes the file's lock without waiting on
+    // the busy timeout, so connections opening at once (several threads or
+    // processes starting on one new file) can be told "locked": they try
+    // again for as long as a statement would wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+      int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     auto* connection = new SqliteConnection(db);
     Rows mode;
     // WAL: readers never wait for the writer. FULL: a commit returns only

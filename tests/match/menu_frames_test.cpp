@@ -86,6 +86,13 @@ TEST(MenuFramesTest, EachGroupHasItsScreenAndPlayoffsPlaySearchesInsteadOfThePla
                         ScreenGroup::Store, ScreenGroup::Pause}) {
     EXPECT_NE(game.Screens().ScreenOf(g), nullptr) << GroupText(g);
   }
+  // Names of a group's prefix that are no button of its screen do nothing.
+  for (const char* name : {"OnlineNothing", "ChooseSeasonButton16", "ChooseSeasonButtonX", "EquipmentButton99",
+                           "GameOverRematch", "StoreNothing"}) {
+    m.Press(name);
+    EXPECT_FALSE(m.Shown(frame::kChooseSeasonMenu)) << name;
+    EXPECT_EQ(m.State().GameMode, 0) << name;
+  }
   // The playoffs' button starts the search for an opponent of mode 1 and
   // opens nothing; "PlaySingle" is the play menu's and searches nothing.
   m.Press(frame::kPlayoffsPlay);
@@ -94,13 +101,7 @@ TEST(MenuFramesTest, EachGroupHasItsScreenAndPlayoffsPlaySearchesInsteadOfThePla
   m.Press("PlaySingle");
   EXPECT_EQ(game.LastDispatchedGroup(), "Play");
   EXPECT_EQ(m.Searches(), 1);
-  // Names of a group's prefix that are no button of its screen do nothing.
-  for (const char* name : {"OnlineNothing", "ChooseSeasonButton16", "ChooseSeasonButtonX", "EquipmentButton99",
-                           "GameOverRematch", "StoreNothing"}) {
-    m.Press(name);
-    EXPECT_FALSE(m.Shown(frame::kChooseSeasonMenu)) << name;
-    EXPECT_EQ(m.State().GameMode, 0) << name;
-  }
+  EXPECT_TRUE(m.Shown(frame::kChooseSeasonMenu));
   EXPECT_EQ(game.ItemVisible[0], 0);
 }
 
