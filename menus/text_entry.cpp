@@ -199,9 +199,11 @@ void TextEntry::KeyboardEntry(ui::Text& target, int maxLength, TextFilter check,
 void TextEntry::FeedKeyboard() {
   Input& input = menus_.GetEngine().GetInput();
   input.WantTextInput();
-  keyboard_.text += input.TypedText();
-  for (int key : input.KeysDown()) {
-    if (key == kKeyBackspace) {
+  for (const TypedEntry& typed : input.Typing()) {
+    int key = typed.key;
+    if (key == 0) {
+      keyboard_.text += typed.text;
+    } else if (key == kKeyBackspace) {
       std::u32string chars = DecodeUtf8(keyboard_.text);
       if (!chars.empty()) chars.pop_back();
       keyboard_.text = EncodeUtf8(chars);
