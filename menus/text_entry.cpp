@@ -93,6 +93,12 @@ void TextEntry::Initialize() {
     submit->Clicked().AddListener([this, alive] {
       if (!alive.expired() && DialogOpen()) TextInputSubmit();
     });
+    // The dialog is modal: a touch on its backdrop or panel leaves the
+    // typing where it was.
+    login->Add<ui::PointerDownListener>([this, alive](const ui::PointerEvent&) {
+      if (alive.expired() || !DialogOpen()) return;
+      if (ui::InputField* f = LoginInput(); f && !f->IsFocused()) f->Focus();
+    });
     return;
   }
   if (OldUi* old = menus_.GetOldUi()) {
