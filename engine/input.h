@@ -32,6 +32,13 @@ enum Key : int {
 
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
+// One thing typed, in the order it came: a key (engine Key or character
+// code) or a piece of text (UTF-8).
+struct TypedEntry {
+  int key = 0;
+  std::string text;
+};
+
 struct Touch {
   int fingerId = 0;
   // Pixels, origin at the bottom-left corner of the screen.
@@ -74,6 +81,17 @@ class Input {
   const std::vector<int>& KeysDown() const { return keys_; }
   bool KeyDown(int key) const;
   const std::string& TypedText() const { return typed_; }
+  // The same keys and text in the order they came: "a", Backspace, "b" is
+  // "b" where a field applies them in turn, whatever one frame holds.
+  const std::vector<TypedEntry>& Typing() const { return typing_; }
+  // An input method's text still being composed (not yet typed): shown at
+  // the caret, never part of a field's text. Empty without one.
+  const std::string& Composition() const { return composition_; }
+  // Whether something asked for typed text this frame (a focused field, an
+  // open text keyboard): a window starts or stops the platform's text input
+  // (and its input method) from it at the end of the frame.
+  bool TextInputWanted() const { return textInputWanted_; }
+  void WantTextInput() { textInputWanted_ = true; }
   // Set when the app was paused or resumed, or lost or gained focus, this frame.
   std::optional<bool> PauseChange() const { return pause_; }
   std::optional<bool> FocusChange() const { return focus_; }
@@ -95,6 +113,9 @@ class Input {
     focus_.reset();
     keys_.clear();
     typed_.clear();
+    typing_.clear();
+    composition_.clear();
+    textInputWanted_ = false;
     // Controller state persists until the backend reports a change; what
     // was held becomes last frame's.
     buttonsLastFrame_ = buttons_;
@@ -102,8 +123,19 @@ class Input {
   void AddTouch(const Touch& t) { touches_.push_back(t); }
   void PressBack() { back_ = true; }
   void SetScreen(const ScreenInfo& s) { screen_ = s; }
-  void AddKey(int key) { keys_.push_back(key); }
-  void AddTypedText(const std::string& utf8) { typed_ += utf8; }
+  void AddKey(int key) {
+    keys_.push_back(key);
+    typing_.push_back({key, {}});
+  }
+  // Typed text (UTF-8) and keys reach the focused field through these: a
+  // window from SDL's text and key events, the headless backend from what a
+  // test or a script queued (HeadlessBackend::TypeText, PressKey).
+  void AddTypedText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    typed_ += utf8;
+    typing_.push_back({0, utf8});
+  }
+  void SetComposition(const std::string& utf8) { composition_ = utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
   void SetFocusChange(bool focused) { focus_ = focused; }
   void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
@@ -118,6 +150,9 @@ class Input {
   std::optional<bool> focus_;
   std::vector<int> keys_;
   std::string typed_;
+  std::vector<TypedEntry> typing_;
+  std::string composition_;
+  bool textInputWanted_ = false;
   bool controllerConnected_ = false;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;

@@ -72,11 +72,16 @@ void InputField::SetPlaceholder(Node* node) {
 }
 
 void InputField::ShowText() {
+  std::string shown = text_;
+  if (!composition_.empty()) {
+    std::size_t at = ByteOffset(text_, caret_);
+    shown = text_.substr(0, at) + composition_ + text_.substr(at);
+  }
   if (Node* n = textNode_.Get()) {
-    if (Text* t = n->Get<Text>()) t->SetContent(text_);
+    if (Text* t = n->Get<Text>()) t->SetContent(shown);
   }
   if (Node* n = placeholderNode_.Get()) {
-    if (Text* t = n->Get<Text>()) t->SetEnabled(text_.empty());
+    if (Text* t = n->Get<Text>()) t->SetEnabled(shown.empty());
   }
 }
 
@@ -94,6 +99,10 @@ void InputField::OnSelect() {
 void InputField::OnDeselect() {
   if (!focused_) return;
   focused_ = false;
+  if (!composition_.empty()) {
+    composition_.clear();
+    ShowText();
+  }
   std::string now = text_;
   ended_.Invoke(now);
 }
@@ -130,14 +139,25 @@ void InputField::EraseAt(std::size_t index) {
 void InputField::HandleKeyboard(const Input& input) {
   if (!focused_ || !IsInteractable()) return;
   bool moved = false;
-  if (!input.TypedText().empty()) {
-    Insert(input.TypedText());
+  // Broken UTF-8 from an input method is shown as replacement characters,
+  // as typed text would be.
+  std::string composing = EncodeUtf8(DecodeUtf8(input.Composition()));
+  if (composing != composition_) {
+    composition_ = std::move(composing);
+    ShowText();
     moved = true;
   }
-  for (int key : input.KeysDown()) {
+  // Text and keys in the order they came, so a Backspace typed before a
+  // letter in one frame takes the character before it, not the letter.
+  for (const TypedEntry& typed : input.Typing()) {
     if (!focused_) break;
+    if (typed.key == 0) {
+      Insert(typed.text);
+      moved = true;
+      continue;
+    }
     std::size_t count = CodePointCount(text_);
-    switch (key) {
+    switch (typed.key) {
       case kKeyBackspace:
         if (caret_ > 0) EraseAt(caret_ - 1);
         break;
@@ -156,9 +176,14 @@ void InputField::HandleKeyboard(const Input& input) {
       case kKeyEnd:
         caret_ = count;
         break;
-      case kKeyReturn:
+      case kKeyReturn: {
+        // The edit ends first; a submit listener that refuses the text may
+        // give the field the focus again.
+        std::string now = text_;
         Unfocus();
+        submitted_.Invoke(now);
         break;
+      }
       default:
         continue;
     }
@@ -177,7 +202,8 @@ void InputField::DrawUiOverChildren(const UiElement& element, UiDrawContext& con
   if (!text || !text->IsActiveAndEnabled()) return;
   const TextLayout& layout = text->LastLayout();
   if (layout.carets.empty()) return;
-  const auto& stop = layout.carets[std::min(caret_, layout.carets.size() - 1)];
+  std::size_t at = caret_ + CodePointCount(composition_);
+  const auto& stop = layout.carets[std::min(at, layout.carets.size() - 1)];
   UiQuad q;
   float height = static_cast<float>(layout.metrics.ascent - layout.metrics.descent);
   q.rect = {std::round(stop.x), stop.baseline + static_cast<float>(layout.metrics.descent),
