@@ -140,11 +140,13 @@ SeedResult Seed(const Scripts& scripts, const SeedOptions& options,
   auto say = [&](const std::string& line) {
     if (log) log(line);
   };
-  auto finish = [&](Run& run, bool exited) {
+  // `ended`: the game ended by itself; `ok`: with status 0.
+  auto finish = [&](Run& run, bool ended, bool ok) {
     std::string why;
-    Outcome outcome = exited ? StoreRecord(scripts, players[run.player], run.directory / "record.txt", &why)
-                             : Outcome::kFailed;
-    if (!exited) why = "the game did not finish the match in time";
+    Outcome outcome = ok ? StoreRecord(scripts, players[run.player], run.directory / "record.txt", &why)
+                         : Outcome::kFailed;
+    if (!ended) why = "the game did not finish the match in time";
+    if (ended && !ok) why = "the game failed";
     if (outcome == Outcome::kStored) ++result.stored;
     if (outcome == Outcome::kRefused) ++result.refused;
     if (outcome == Outcome::kFailed) ++result.failed;
@@ -186,9 +188,9 @@ SeedResult Seed(const Scripts& scripts, const SeedOptions& options,
         // Only the game this command started is stopped.
         ::kill(run.pid, SIGKILL);
         ::waitpid(run.pid, &status, 0);
-        finish(run, false);
+        finish(run, false, false);
       } else if (done == run.pid || done < 0) {
-        finish(run, done == run.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        finish(run, true, done == run.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
       } else {
         ++i;
         continue;

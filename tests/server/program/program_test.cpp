@@ -219,6 +219,24 @@ TEST_P(ProgramTest, OversizedAndMalformedRequestsAreRefusedAndNothingStored) {
   EXPECT_EQ(Records(), 0);
 }
 
+// With a certificate and key the same scripts are served over TLS only.
+TEST_P(ProgramTest, ServesOverTlsWithACertificateAndKey) {
+  const std::string cert = (home->DataDir() / "cert.pem").string();
+  const std::string key = (home->DataDir() / "key.pem").string();
+  CommandRun made = RunCommand({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                                "-out", cert});
+  ASSERT_EQ(made.status, 0);
+  ServerProcess server;
+  StartServer(server, {"--cert", cert, "--key", key});
+  HttpClient secure("127.0.0.1", server.Port(), true);
+  EXPECT_EQ(secure.PostForm("/System/Kickvale/GameReport.php", Report("device.1")).body, "1");
+  EXPECT_EQ(secure.Get("/health").body, "ok");
+  HttpClient plain("127.0.0.1", server.Port());
+  EXPECT_NE(plain.Get("/health").status, 200);
+  EXPECT_EQ(Records(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ProgramTest, AllStoreKinds(), StoreKindName);
 
 TEST(ProgramFlagsTest, RefusedFlagsExitTwoWithAReason) {

@@ -1,7 +1,9 @@
 // firstScript and checkUnlocks: the time, the friend code and secret, the
 // status codes, the grants (each delivered once), the ban notices and the
 // tuning values.
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "server/scripts/admin.h"
 #include "tests/server/scripts/scripts_fixture.h"
@@ -76,6 +78,43 @@ TEST_P(CheckInTest, GrantsAreAnsweredFirstAndEachOnlyOnce) {
   EXPECT_EQ(StatusOf("device.1")[0], "3");
   EXPECT_EQ(Stats().pendingGrants, 0);
   EXPECT_EQ(Stats().deliveredGrants, 5);
+}
+
+// Check-ins of one device at once (the game on two phones, or a retry)
+// share the grants between them: each is answered once, none is lost.
+TEST_P(CheckInTest, GrantsTakenByCheckInsAtOnceAreEachAnsweredOnce) {
+  StatusOf("device.1");
+  std::int64_t gold = 0, other = 0;
+  for (int amount = 1; amount <= 30; ++amount) {
+    ASSERT_EQ(AdminGrant(*store, kWednesday, "device.1", amount, kGold).exitStatus, 0);
+    ASSERT_EQ(AdminGrant(*store, kWednesday, "device.1", amount, 4).exitStatus, 0);
+    gold += amount;
+    other += amount;
+  }
+  std::mutex mutex;
+  std::multiset<std::string> goldAnswers;
+  std::int64_t goldSum = 0, otherSum = 0;
+  std::vector<std::thread> phones;
+  for (int phone = 0; phone < 6; ++phone) {
+    phones.emplace_back([&] {
+      for (int call = 0; call < 100; ++call) {
+        std::vector<std::string> f = SplitRecord(CheckIn("device.1").body, ":");
+        std::lock_guard lock(mutex);
+        if (f[0] == "6") {
+          goldAnswers.insert(f[1]);
+          goldSum += std::stoll(f[1]);
+          continue;
+        }
+        if (f[0] == "10") otherSum += std::stoll(SplitRecord(f[4], ",").back());
+        if (f[0] == "3") break;
+      }
+    });
+  }
+  for (std::thread& phone : phones) phone.join();
+  EXPECT_EQ(goldSum, gold);
+  EXPECT_EQ(goldAnswers.size(), 30u);
+  EXPECT_EQ(otherSum, other);
+  EXPECT_EQ(Stats().pendingGrants, 0);
 }
 
 TEST_P(CheckInTest, ABanAndItsLiftingAreToldOnceAndABannedDevicesGrantsWait) {
