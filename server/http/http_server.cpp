@@ -514,7 +514,20 @@ bool HttpServer::Start(std::string* error) {
   Accept(core);
   core.work.emplace(core.ioc.get_executor());
   int threads = std::max(1, core.options.threads);
-  for (int i = 0; i < threads; ++i) core.threads.emplace_back([&core] { core.ioc.run(); });
+  for (int i = 0; i < threads; ++i) {
+    core.threads.emplace_back([&core] {
+      // An exception out of one completion (a log sink's, an allocation's)
+      // ends that connection, whose handler it unwound; the thread goes
+      // back to serving the others.
+      for (;;) {
+        try {
+          core.ioc.run();
+          return;
+        } catch (...) {
+        }
+      }
+    });
+  }
   core.running = true;
   return true;
 }

@@ -199,6 +199,16 @@ TEST_F(HttpServerTest, LogsOneLinePerRequestWithoutQueryOrBody) {
   EXPECT_EQ(nlohmann::json::parse(log[1])["status"], 404);
 }
 
+TEST_F(HttpServerTest, AThrowingLogSinkCostsOnlyItsConnection) {
+  options_.logLine = [](const std::string&) { throw std::runtime_error("log full"); };
+  options_.threads = 1;  // one thread: were it lost, nothing would answer
+  StartServer();
+  for (int i = 0; i < 3; ++i) {
+    HttpReply reply = Client().Get("/echo");
+    EXPECT_EQ(reply.status, 200) << reply.error;
+  }
+}
+
 TEST_F(HttpServerTest, ServesOverTlsAndRefusesAMissingCertificate) {
   TempDir dir;
   std::string cert = (dir.Path() / "cert.pem").string();
