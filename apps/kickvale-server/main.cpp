@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
   serve->add_option("--check-keys", serveFlags.checkKeys,
                     "The check keys the game's requests are verified with (default: the development keys)")
       ->check(CLI::ExistingFile);
-  serve->add_option("--threads", serveFlags.threads, "Threads that serve requests (1 to 64; default 4)")
+  serve->add_option("--threads", serveFlags.threads, "Threads that serve requests (1 to 64; default 16)")
       ->check(kv::flag_checks::WholeNumberIn(1, 64));
 
   CLI::App* admin = cli.add_subcommand("admin", "Change the store a server runs on");

@@ -4,7 +4,7 @@
 //
 //   {
 //     "listen": "127.0.0.1:8080", "store": "sqlite", "database": "",
-//     "dataDir": "", "cert": "", "key": "", "checkKeys": "", "threads": 4,
+//     "dataDir": "", "cert": "", "key": "", "checkKeys": "", "threads": 16,
 //     "limits": {"maxBodyBytes": 65536, "maxTargetBytes": 8192,
 //                "maxHeaderBytes": 16384, "maxFields": 64, "idleSeconds": 30},
 //     "prizeIntervalSeconds": 3600,
@@ -50,7 +50,9 @@ struct ServerConfig {
   std::string certFile;
   std::string keyFile;
   std::string checkKeysFile;  // empty: the development keys
-  int threads = 4;
+  // Handlers wait on durable commits, so more threads than cores keep
+  // lookups from queueing behind writes.
+  int threads = 16;
   HttpLimits limits;
   std::int64_t prizeIntervalSeconds = 3600;
   ScoreRate scoreRate;
