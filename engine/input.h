@@ -90,11 +90,14 @@ class Input {
   // Written by the backend at the start of a frame.
   void BeginCapture() {
     touches_.clear();
-    back_ = false;
+    back_ = queuedBack_;
     pause_.reset();
     focus_.reset();
-    keys_.clear();
-    typed_.clear();
+    keys_ = std::move(queuedKeys_);
+    queuedKeys_.clear();
+    typed_ = std::move(queuedTyped_);
+    queuedTyped_.clear();
+    queuedBack_ = false;
     // Controller state persists until the backend reports a change; what
     // was held becomes last frame's.
     buttonsLastFrame_ = buttons_;
@@ -105,6 +108,12 @@ class Input {
   void AddKey(int key) { keys_.push_back(key); }
   void AddTypedText(const std::string& utf8) { typed_ += utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
+  // Typing for the coming frame from inside the game (the scripted player),
+  // whatever the backend: taken in as that frame's capture begins, before
+  // what the backend adds.
+  void QueueKey(int key) { queuedKeys_.push_back(key); }
+  void QueueTypedText(const std::string& utf8) { queuedTyped_ += utf8; }
+  void QueueBack() { queuedBack_ = true; }
   void SetFocusChange(bool focused) { focus_ = focused; }
   void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
   void SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
@@ -118,6 +127,9 @@ class Input {
   std::optional<bool> focus_;
   std::vector<int> keys_;
   std::string typed_;
+  std::vector<int> queuedKeys_;
+  std::string queuedTyped_;
+  bool queuedBack_ = false;
   bool controllerConnected_ = false;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;

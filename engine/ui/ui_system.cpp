@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -230,7 +231,14 @@ void UiSystem::HandleTouch(const Touch& touch) {
         }
       }
     }
-    SetSelected(target);
+    // A button pressed while a field is typed into leaves the field its
+    // focus, as a phone's keyboard stays up: a dialog's button reads what
+    // was typed, and the typing goes on after it.
+    // (A disabled button too: it is a button all the same.)
+    auto* typing = dynamic_cast<InputField*>(Selected());
+    bool onButton = false;
+    for (Node* n = over; n && !onButton && typing; n = n->Parent()) onButton = !Handlers<Button>(*n).empty();
+    if (!(typing && typing->IsFocused() && onButton)) SetSelected(target);
 
     Node* pressed = HandlerAbove<PointerDownHandler>(over);
     if (pressed) {
