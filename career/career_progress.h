@@ -22,10 +22,16 @@ class CareerProgress {
   // The level-up's reports (the "level" board, the level achievements) and
   // its rank-up screen; the level-up's boosts are the match's own.
   virtual void RankedUp(int level) = 0;
+  // The gold held.
+  virtual int GetCurrency() = 0;
+  // Charges `requirement` and answers true when that much is held;
+  // otherwise charges nothing, asks whether to get more (yes opens the
+  // prize screen) and answers false.
+  virtual bool EnoughGold(int requirement) = 0;
 };
 
-// Until the career's gold and experience are built: each operation says
-// once that it is not there yet and does nothing.
+// Without the career (a test's stand-in): each operation says once that it
+// is not there and does nothing; there is no gold to spend.
 class NullCareerProgress : public CareerProgress {
  public:
   explicit NullCareerProgress(Log& log) : log_(log) {}
@@ -34,6 +40,11 @@ class NullCareerProgress : public CareerProgress {
   void AddXP(int) override { log_.Info("AddXP: not built yet"); }
   void TickerName(std::string_view) override { log_.Info("TickerName: not built yet"); }
   void RankedUp(int) override { log_.Info("RankedUp: not built yet"); }
+  int GetCurrency() override { return 0; }
+  bool EnoughGold(int) override {
+    log_.Info("EnoughGold: not built yet");
+    return false;
+  }
 
  private:
   LogOnce log_;

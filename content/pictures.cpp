@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "content/menu_art.h"
 #include "engine/render/painter.h"
 #include "engine/render/stroke_font.h"
 
@@ -272,12 +273,13 @@ ImageRef FindPicture(std::string_view name) {
   for (const Entry& e : kPictures) {
     if (name == e.name) return SharedPicture(name, [&e] { return PaintLater(e); });
   }
-  return nullptr;
+  return FindMenuPicture(name);
 }
 
 std::vector<std::string> PictureNames() {
   std::vector<std::string> names;
   for (const Entry& e : kPictures) names.emplace_back(e.name);
+  for (std::string& name : MenuPictureNames()) names.push_back(std::move(name));
   return names;
 }
 

@@ -86,9 +86,18 @@ void Game::OnStart() {
   }
   if (play_) {
     StartFirstLoad();
+  } else if (firstLoad == -9) {
+    StartTutorialMatch();
   } else {
     LoadGame(firstLoad);
   }
+}
+
+// Seam: the first-launch tutorial match (mode -9) and its lesson are not
+// built yet, so the first launch opens the menus and says so.
+void Game::StartTutorialMatch() {
+  GetEngine().GetLog().Info("TutorialMatch: not built yet, the first launch opens the menus");
+  LoadGame(0);
 }
 
 // The play entry's first load: the region and the name a match needs, then

@@ -325,6 +325,7 @@ class Game : public Behaviour {
   void MenuBranch();
   void BindScene();
   void StartFirstLoad();
+  void StartTutorialMatch();
   void CountStatistic(std::string_view id);
   // The end of a match with a winner: the summary to the settlement and the
   // match line; until the settlement has its screen, back to the menus.

@@ -12,6 +12,7 @@
 #include "match/boost_scene.h"
 #include "match/boosts_screen.h"
 #include "match/bot.h"
+#include "match/main_menus.h"
 #include "menus/menus.h"
 #include "match/net.h"
 #include "match/pause_screen.h"
@@ -139,6 +140,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   // The match's own screens, each of its button group.
   BoostsScreen::Add(engine, *game_);
   PauseScreen::Add(engine, *game_);
+  AddMainMenus(engine, *game_);
   AddSceneLook(engine, *game_);
 
   if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);

@@ -11,7 +11,9 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/game.h"
+#include "career/ticker_names.h"
 #include "match/hud_names.h"
+#include "match/menu_names.h"
 #include "match/match_events.h"
 #include "match/match_seed.h"
 #include "sim/match_response.h"
@@ -329,8 +331,8 @@ Sequence Game::BeginGame(int mode) {
 void Game::ReturnToMain() {
   links_.menus.RestartMenus();
   ResetCurrent();
-  SetShown("MainMenu", true);
-  SetShown("TickerMenu", true);
+  SetShown(menu::kMainMenu, true);
+  SetShown(ticker::kTickerMenu, true);
   GetNode().SetPosition({3.3f, 9, 29});
 }
 

@@ -22,6 +22,9 @@ class Device {
   virtual std::string DeviceId() const = 0;
   virtual void OpenUrl(std::string_view url) = 0;
   virtual void Vibrate() = 0;
+  // Whether the device has a vibration motor (the settings offer the
+  // switch only then).
+  virtual bool CanVibrate() const = 0;
 };
 
 }  // namespace kv

@@ -4,7 +4,9 @@
 #include "content/start_scene.h"
 #include "content/ui_file.h"
 #include "engine/backend.h"
+#include "career/career_header.h"
 #include "match/game.h"
+#include "match/menu_seams.h"
 #include "menus/selectables.h"
 #include "online/matchmaking.h"
 
@@ -37,7 +39,7 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
 
 GameFeatures MakeGameFeatures(Log& log) {
   GameFeatures f;
-  f.career = std::make_unique<NullCareerProgress>(log);
+  f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
   f.screens = std::make_unique<NullMenuScreens>(log);
   f.season = std::make_unique<NullSeason>(log);
@@ -94,6 +96,9 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
                     Pick(o.sharing, own.sharing), Pick(o.live, own.live)};
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
   camera.Add<Matchmaking>(match_->GetGame());
+  Game& game = match_->GetGame();
+  static_cast<CareerHeader&>(*features_.career)
+      .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }

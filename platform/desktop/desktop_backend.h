@@ -95,6 +95,7 @@ class DesktopBackend final : public Backend, public Device, public TouchScript {
   std::string DeviceId() const override { return deviceId_; }
   void OpenUrl(std::string_view url) override;
   void Vibrate() override;
+  bool CanVibrate() const override { return false; }
 
   // The last frame shown, opaque, at the window's size in pixels.
   Image ReadFrame() const;

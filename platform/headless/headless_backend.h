@@ -71,6 +71,9 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   std::string DeviceId() const override { return "headless-device"; }
   void OpenUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
   void Vibrate() override { ++vibrations_; }
+  // A headless device stands in for a phone: it can vibrate unless told not to.
+  bool CanVibrate() const override { return canVibrate_; }
+  void SetCanVibrate(bool can) { canVibrate_ = can; }
 
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
   int Vibrations() const { return vibrations_; }
@@ -100,6 +103,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   std::map<std::string, bool> buttons_;
   std::vector<std::string> openedUrls_;
   int vibrations_ = 0;
+  bool canVibrate_ = true;
 };
 
 }  // namespace kv
