@@ -13,6 +13,8 @@ class Season {
 
   // The season match just played is over: won or lost.
   virtual void Ssn_GameFinished(bool won) = 0;
+  // A new season for the chosen team (0..15), from its first week.
+  virtual void Ssn_New(int team) = 0;
   // The season's current week (1..16 regular, then the playoff rounds).
   virtual int Ssn_CurWeek() = 0;
   // Whether the player is still in the season.
@@ -29,6 +31,7 @@ class NullSeason : public Season {
   explicit NullSeason(Log& log) : log_(log) {}
 
   void Ssn_GameFinished(bool) override { log_.Info("Ssn_GameFinished: not built yet"); }
+  void Ssn_New(int) override { log_.Info("Ssn_New: not built yet"); }
   int Ssn_CurWeek() override {
     log_.Info("Ssn_CurWeek: not built yet");
     return 0;

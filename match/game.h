@@ -58,6 +58,7 @@
 
 namespace kv {
 
+class Advertising;
 class CareerProgress;
 class Device;
 class LiveSession;
@@ -92,6 +93,7 @@ struct MatchFeatures {
   ScoreReports& reports;
   SharingLinks& sharing;
   LiveSession& live;
+  Advertising& ads;
 };
 
 // What the match controller works with besides its scene: the features,
@@ -253,6 +255,10 @@ class Game : public Behaviour {
   float BarsCounter = 0;
 
   bool WonLastGame = false;
+  // The settlement's: this match's gold, and whether the double-gold video
+  // is offered when the player leaves the game-over screen.
+  int CoinsEarned = 0;
+  bool OfferVideoGold = false;
 
   // The clock's values, for the end of the match.
   float Duration = 0;

@@ -22,6 +22,8 @@ class LiveSession {
   virtual void StopGameCenterTimeout() = 0;
   // Puts the game-over screen's rematch offer back for the next match.
   virtual void RematchReset() = 0;
+  // Opens the invitation of a friend to a live match of that mode.
+  virtual void GameCenterInviteFriend(int mode) = 0;
 };
 
 // Until the live session is built: each operation says once that it is not
@@ -34,6 +36,7 @@ class NullLiveSession : public LiveSession {
   void CloseLiveSession() override { log_.Info("CloseLiveSession: not built yet"); }
   void StopGameCenterTimeout() override { log_.Info("StopGameCenterTimeout: not built yet"); }
   void RematchReset() override { log_.Info("RematchReset: not built yet"); }
+  void GameCenterInviteFriend(int) override { log_.Info("GameCenterInviteFriend: not built yet"); }
 
  private:
   LogOnce log_;

@@ -13,6 +13,7 @@
 #include "match/boosts_screen.h"
 #include "match/bot.h"
 #include "match/main_menus.h"
+#include "match/frame_screens.h"
 #include "menus/menus.h"
 #include "match/net.h"
 #include "match/pause_screen.h"
@@ -141,6 +142,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   BoostsScreen::Add(engine, *game_);
   PauseScreen::Add(engine, *game_);
   AddMainMenus(engine, *game_);
+  AddMenuFrames(engine, *game_);
   AddSceneLook(engine, *game_);
 
   if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);

@@ -69,6 +69,13 @@ void Matchmaking::OnAwake() {
   On("StartRecordedMatch", [this](const Message& m) {
     if (!StartMatch(game_, m.Text())) GetEngine().Quit();
   });
+  On("FindMatch", [this](const Message& m) { FindMatch(m.Int(1)); });
+}
+
+void Matchmaking::FindMatch(int) {
+  ++findMatchCalls_;
+  if (!toldNotBuilt_) GetLog().Info("FindMatch: not built yet");
+  toldNotBuilt_ = true;
 }
 
 }  // namespace kv

@@ -3,9 +3,10 @@
 // the match it describes.
 //
 // Online is above the match: this calls the match controller directly. The
-// match reaches it through the named message "StartRecordedMatch" to the
-// camera node (the play entry's recorded opponent), which the Matchmaking
-// behaviour beside the match controller handles.
+// match reaches it through named messages to the camera node, which the
+// Matchmaking behaviour beside the match controller handles:
+// "StartRecordedMatch" (the play entry's recorded opponent) and "FindMatch"
+// (the search for an opponent the menus start, with the match's mode).
 #pragma once
 
 #include <string>
@@ -46,14 +47,23 @@ bool StartMatch(Game& game, std::string_view message);
 
 // Beside the match controller on the camera node: "StartRecordedMatch"
 // (text: a retrieve response) starts that match, and a response that
-// cannot be read ends the program (the play entry checked it before).
+// cannot be read ends the program (the play entry checked it before);
+// "FindMatch" (int: the mode) searches the game server for an opponent.
 class Matchmaking : public Behaviour {
  public:
   explicit Matchmaking(Game& game) : game_(game) {}
   void OnAwake() override;
 
+  // The search for a recorded opponent: until the server calls are built it
+  // says once that it is not there yet, and the player stays in the menus.
+  void FindMatch(int mode);
+  // How many searches were asked for (tests).
+  int FindMatchCalls() const { return findMatchCalls_; }
+
  private:
   Game& game_;
+  int findMatchCalls_ = 0;
+  bool toldNotBuilt_ = false;
 };
 
 }  // namespace kv

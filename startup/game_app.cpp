@@ -37,16 +37,17 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
 
 }  // namespace
 
-GameFeatures MakeGameFeatures(Log& log) {
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus) {
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
-  f.screens = std::make_unique<NullMenuScreens>(log);
+  f.screens = std::make_unique<NullMenuScreens>(log, saver, menus);
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<NullSettlement>(log);
   f.reports = std::make_unique<NullScoreReports>(log);
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
+  f.ads = std::make_unique<NullAdvertising>(log);
   return f;
 }
 
@@ -60,8 +61,8 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_ = std::make_unique<Engine>(std::move(engineOptions));
   engine_->GetInput().SetScreen(device.Screen());
   DefineGameSounds(engine_->GetAudioLibrary());
-  features_ = MakeGameFeatures(engine_->GetLog());
   saver_ = std::make_unique<Saver>(*engine_);
+  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_);
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
   // carry them once it exists.
@@ -93,7 +94,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   MatchFeatures use{Pick(o.career, own.career), Pick(o.prizes, own.prizes),
                     Pick(o.screens, own.screens), Pick(o.season, own.season),
                     Pick(o.settlement, own.settlement), Pick(o.reports, own.reports),
-                    Pick(o.sharing, own.sharing), Pick(o.live, own.live)};
+                    Pick(o.sharing, own.sharing), Pick(o.live, own.live), Pick(o.ads, own.ads)};
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
   camera.Add<Matchmaking>(match_->GetGame());
   Game& game = match_->GetGame();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "career/advertising.h"
 #include "career/career_progress.h"
 #include "career/login_prizes.h"
 #include "career/menu_screens.h"
@@ -51,9 +52,12 @@ struct GameFeatures {
   std::unique_ptr<ScoreReports> reports;
   std::unique_ptr<SharingLinks> sharing;
   std::unique_ptr<LiveSession> live;
+  std::unique_ptr<Advertising> ads;
 };
 
-GameFeatures MakeGameFeatures(Log& log);
+// The null screens show their frames through the menus, found in the
+// app's slot once they are made.
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus);
 
 // Implementations used instead of the app's own (a test's recording ones,
 // owned by the caller and outliving the app); each one left null is the
@@ -67,6 +71,7 @@ struct GameFeatureOverrides {
   ScoreReports* reports = nullptr;
   SharingLinks* sharing = nullptr;
   LiveSession* live = nullptr;
+  Advertising* ads = nullptr;
 };
 
 struct GameAppOptions {

@@ -22,6 +22,7 @@ class RecordingLiveSession : public LiveSession {
   void CloseLiveSession() override { Called("CloseLiveSession"); }
   void StopGameCenterTimeout() override { Called("StopGameCenterTimeout"); }
   void RematchReset() override { Called("RematchReset"); }
+  void GameCenterInviteFriend(int) override { Called("GameCenterInviteFriend"); }
 
   bool WasCalled(std::string_view operation) const { return called.contains(operation); }
   // The messages sent to the peer, by handler.
