@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "career/menu_screens.h"
+#include "match/frame_screens.h"
 #include "match/game.h"
 
 namespace kv::menu_seams {
@@ -18,10 +20,11 @@ void NotBuilt(Game& game, std::string_view operation) {
 }  // namespace
 
 void Login(Game& game) { NotBuilt(game, "Login"); }
-void ShowStore(Game& game) { NotBuilt(game, "ShowStore"); }
-void ShowEquipment(Game& game) { NotBuilt(game, "ShowEquipment"); }
-void ShowFeature(Game& game) { NotBuilt(game, "ShowFeature"); }
-void FindMatch(Game& game, int) { NotBuilt(game, "FindMatch"); }
-void ShowLeaderboards(Game& game) { NotBuilt(game, "ShowLeaderboards"); }
+// The frames' screens and the features behind them (match/frame_screens.h).
+void ShowStore(Game& game) { StoreScreen::ShowStore(game); }
+void ShowEquipment(Game& game) { game.Links().screens.ShowEquipment(game.EquipmentKind); }
+void ShowFeature(Game& game) { game.Links().screens.ShowFeature(); }
+void FindMatch(Game& game, int mode) { game.GetNode().Send("FindMatch", mode); }
+void ShowLeaderboards(Game& game) { game.Links().screens.ShowLeaderboards(); }
 
 }  // namespace kv::menu_seams
