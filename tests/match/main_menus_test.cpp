@@ -11,6 +11,7 @@
 #include "career/ticker_names.h"
 #include "match/main_menus.h"
 #include "match/menu_names.h"
+#include "menus/screen_names.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -86,19 +87,19 @@ TEST(MainMenusTest, ButtonsOpenTheScreensTheirGroupsName) {
       {{menu::kMainSettings, menu::kSettingsBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Settings"},
       {{menu::kMainSettings, menu::kSettingsChangeName}, true, {menu::kSettingsMenu, ticker::kTickerMenu}, "Settings",
        "Login: not built yet"},
-      {{menu::kMainMore}, true, {}, "Main"},
-      {{menu::kMainShop}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "ShowStore: not built yet"},
-      {{ticker::kTickerCurrencyImage}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Ticker",
-       "ShowStore: not built yet"},
-      {{menu::kMainStar}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "ShowFeature: not built yet"},
-      {{menu::kMainEquipment}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "ShowEquipment: not built yet"},
+      {{menu::kMainMore}, true, {screens::kMoreMenu}, "Main"},
+      {{menu::kMainShop}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Main"},
+      {{ticker::kTickerCurrencyImage}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Ticker"},
+      {{menu::kMainStar}, true, {screens::kFeatureMenu}, "Main", "ShowFeature: not built yet"},
+      {{menu::kMainEquipment}, true, {ticker::kTickerMenu, screens::kEquipmentMenu}, "Main",
+       "ShowEquipment: not built yet"},
   };
   for (const Case& c : cases) {
     std::string label = std::string(c.presses.back()) + (c.named ? "" : " (no name)");
     MenusGame g;
     g.m.GetMenus().SetPlayerName(c.named ? "Kicker" : "");
     for (std::string_view name : c.presses) g.Press(name);
-    for (std::string_view s : kScreens) {
+    for (std::string_view s : screens::kScreens) {
       bool expected = std::find(c.shown.begin(), c.shown.end(), s) != c.shown.end();
       EXPECT_EQ(g.Shown(s), expected) << label << ": " << s;
     }
