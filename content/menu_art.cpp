@@ -52,6 +52,15 @@ void Button(MenuArt a, bool gold) {
   a.p.Outline(bar, a.L(1.6f), Paint::Solid(gold ? Color{1, 0.97f, 0.82f, 0.95f} : Color{1, 0.78f, 0.18f, 0.85f}));
 }
 
+// A light plate a count stands on, so dark and red figures both read;
+// 96 × 52 units.
+void Plate(MenuArt a) {
+  PaintShape plate = PaintShape::Rect(a.V(3, 3), a.V(93, 49), a.L(10));
+  a.p.Glow(plate, a.L(3), {0, 0, 0, 0.3f});
+  a.p.Fill(plate, Paint::Linear(a.V(0, 3), {1, 1, 1, 0.97f}, a.V(0, 49), {0.84f, 0.86f, 0.9f, 0.97f}));
+  a.p.Outline(plate, a.L(1.4f), Paint::Solid({1, 0.78f, 0.18f, 0.9f}));
+}
+
 struct Entry {
   const char* name;
   float w, h;
@@ -64,6 +73,7 @@ const Entry kMenuPictures[] = {
     {"Menu/Player", 40, 40, 1, Player},
     {"Menu/Button", 300, 64, 1, [](MenuArt a) { Button(a, false); }},
     {"Menu/ButtonGold", 300, 64, 1, [](MenuArt a) { Button(a, true); }},
+    {"Menu/Plate", 96, 52, 1, Plate},
 };
 
 }  // namespace

@@ -39,6 +39,6 @@ void ShowBoostList(Game& game);
 void UpdateBoostListTotals(Game& game);
 
 // Where the football of the main menu floats, in the camera's space.
-inline constexpr Vec3 kMainMenuBallAt{-1.5f, -0.45f, 3.4f};
+inline constexpr Vec3 kMainMenuBallAt{-1.55f, -0.35f, 2.4f};
 
 }  // namespace kv

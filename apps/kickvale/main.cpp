@@ -22,6 +22,7 @@
 #include "apps/kickvale/flag_checks.h"
 #include "apps/kickvale/frame_flags.h"
 #include "apps/kickvale/old_ui_demo_entry.h"
+#include "apps/kickvale/menu_entry.h"
 #include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/save_cli.h"
 #include "platform/desktop/sdl_audio.h"
@@ -86,6 +87,7 @@ struct Flags {
   bool botBoosts = false;
   bool events = false;
   std::string popup;
+  std::string menu;
   bool oldUiDemo = false;
   bool startScene = false;
   std::string opponentRecord;
@@ -169,6 +171,7 @@ int RunHeadless(const Flags& flags) {
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
+  if (!flags.menu.empty() && !kv::OpenMenuAtStart(app, flags.menu)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
   if (flags.events) kv::ScreenEvents::Add(engine);
   std::optional<kv::ScriptPlayer> player;
@@ -226,6 +229,7 @@ int RunWindow(const Flags& flags) {
   kv::Engine& engine = app.GetEngine();
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
+  if (!flags.menu.empty() && !kv::OpenMenuAtStart(app, flags.menu)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
   if (flags.events) kv::ScreenEvents::Add(engine);
   std::optional<kv::ScriptPlayer> player;
@@ -353,6 +357,8 @@ int main(int argc, char** argv) {
                  "at random")
       ->check(kv::flag_checks::NumberIn(0, kv::kMaxFrameJitter));
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
+  cli.add_option("--menu", flags.menu, "Open this menu screen once the menus are up (a picture of it)")
+      ->check(CLI::IsMember(std::vector<std::string>(kv::kMenuEntryNames.begin(), kv::kMenuEntryNames.end())));
   cli.add_flag("--start-scene", flags.startScene,
                "Show the start scene instead of the match: its panel's PLAY taps, keys 1-0 and q-p play each sound");
   cli.add_flag("--old-ui-demo", flags.oldUiDemo,

@@ -175,10 +175,11 @@ TEST(MatchFlowTest, ButtonNamesGoToTheFirstGroupThatMatches) {
     game.ButtonWasPressed(c.name);
     EXPECT_EQ(game.LastDispatchedGroup(), c.group) << c.name;
   }
-  // The match's own screens hold their groups; the others are still to come.
-  EXPECT_NE(game.Screens().ScreenOf(ScreenGroup::Boosts), nullptr);
-  EXPECT_NE(game.Screens().ScreenOf(ScreenGroup::Pause), nullptr);
-  EXPECT_EQ(game.Screens().ScreenOf(ScreenGroup::Main), nullptr);
+  // The match's own screens and the menus' hold their groups.
+  for (ScreenGroup g : {ScreenGroup::Boosts, ScreenGroup::Pause, ScreenGroup::Main, ScreenGroup::Ticker,
+                        ScreenGroup::Play, ScreenGroup::BoostList, ScreenGroup::Profile, ScreenGroup::Settings}) {
+    EXPECT_NE(game.Screens().ScreenOf(g), nullptr) << GroupText(g);
+  }
   // The pause button asks whether to quit; quitting returns to the menus.
   game.ButtonWasPressed(std::string(hud::kPauseButton));
   EXPECT_NE(m.PopupShown().find("quit this match"), std::string::npos) << m.PopupShown();
@@ -202,10 +203,12 @@ TEST(MatchFlowTest, TheFrameworkAndTheGamesScreenBothHearAPress) {
   m.Frames(2);
   std::vector<std::string> screen, rematch;
   ASSERT_TRUE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::GameOver}));
-  // A second screen for a group already taken is refused.
+  // A second screen for a group already taken is refused, and takes none
+  // of its other groups.
+  Screen* settings = m.GetGame().Screens().ScreenOf(ScreenGroup::Settings);
   EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::Settings,
                                                                            ScreenGroup::GameOver}));
-  EXPECT_EQ(m.GetGame().Screens().ScreenOf(ScreenGroup::Settings), nullptr);
+  EXPECT_EQ(m.GetGame().Screens().ScreenOf(ScreenGroup::Settings), settings);
   m.GetMenus().SetButtonGroup(ButtonGroup::GameOver, [&](std::string_view name) { rematch.emplace_back(name); });
   m.GetMenus().ButtonWasPressedBroadcast("GameOverQuit");
   EXPECT_EQ(screen, std::vector<std::string>{"GameOverQuit"});

@@ -33,17 +33,35 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   EXPECT_EQ(one->width, 960);
   EXPECT_EQ(one->height, 540);
   EXPECT_TRUE(one->Rgba() == two->Rgba()) << "two runs gave different pixels";
-  // It is the game scene, not an empty frame: sky above, grass below (off
-  // the middle, where the ball stands, and inside the letterbox bars).
-  Color sky = one->Pixel(100, 100), grass = one->Pixel(100, 450);
-  EXPECT_GT(sky.b, sky.g);
-  EXPECT_GT(sky.b, sky.r);
+  // It is the game scene's menus, not an empty frame: the main menu's gold
+  // play button over the field, and grass in the bottom corner.
+  Color play = one->Pixel(400, 400), grass = one->Pixel(60, 525);
+  EXPECT_GT(play.r, play.b + 0.3f);
+  EXPECT_GT(play.g, play.b + 0.2f);
   EXPECT_GT(grass.g, grass.r + 0.1f);
   EXPECT_GT(grass.g, grass.b + 0.1f);
   // And it moves: a later frame differs.
   std::string later = (dir.Path() / "later.png").string();
   ASSERT_EQ(Kickvale("--screenshot '" + later + "' --at 1.5", dir).status, 0);
   EXPECT_FALSE(ReadPng(later)->Rgba() == one->Rgba());
+}
+
+// A menu screen's picture: the screen opened as its button would open it,
+// over the main menu's frame; a name that is no screen is refused.
+TEST(PictureProgramTest, AMenuScreenIsDrawnOverTheMenus) {
+  TemporaryDirectory dir;
+  std::string main = (dir.Path() / "main.png").string(), profile = (dir.Path() / "profile.png").string();
+  ASSERT_EQ(Kickvale("--screenshot '" + main + "' --at 3 --menu Main", dir).status, 0);
+  ProgramRun run = Kickvale("--screenshot '" + profile + "' --at 3 --menu Profile --size 2340x1080", dir);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::optional<Image> one = ReadPng(main), two = ReadPng(profile);
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(two->width, 2340);
+  // The main menu's gold play button; the profile's dark panel where it was.
+  Color play = one->Pixel(400, 400), panel = two->Pixel(975, 800);
+  EXPECT_GT(play.r, play.b + 0.3f);
+  EXPECT_LT(panel.r, 0.3f);
+  EXPECT_EQ(Kickvale("--screenshot '" + main + "' --menu Nowhere", dir).status, 2);
 }
 
 TEST(PictureProgramTest, PicturesFromTheCacheOrFromADamagedCacheDrawTheSameFrame) {
