@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "career/advertising.h"
+#include "career/flags.h"
 #include "career/login_prizes.h"
 #include "career/menu_screens.h"
 #include "career/season.h"
@@ -35,7 +36,9 @@ namespace {
 
 // The frames' files, in the order they are built (and drawn).
 constexpr std::array<std::string_view, 7> kFrameFiles = {
-    "ui/store", "ui/more", "ui/equipment", "ui/season", "ui/online", "ui/feature", "ui/game_over",
+    "ui/more", "ui/equipment", "ui/season", "ui/online", "ui/feature", "ui/game_over",
+    // Over the others: it opens over the equipment screen too.
+    "ui/store",
 };
 
 Node* Element(Game& game, std::string_view name) {
@@ -83,6 +86,33 @@ void ShowBoostList(Game& game) {
   game.GetNode().Send("UpdateBoostListTotals");
 }
 
+void SetPicture(Node& ui, const std::string& name, ImageRef picture) {
+  Node* n = ui.Find(name);
+  auto* image = n ? n->Get<ui::Image>() : nullptr;
+  if (image && picture) image->SetTexture(std::move(picture));
+}
+
+// What the frames show before their screens fill them: the teams' names
+// and flags, the regions' flags in region order, and a first rank's badge.
+void FillFrames(Node& ui, Game& game) {
+  for (int t = 0; t < frame::kSeasonTeams; ++t) {
+    SetPicture(ui, hud::Indexed("ChooseSeasonFlags", t), game.Flags.Team(t));
+    if (Node* n = ui.Find(hud::Indexed("ChooseSeasonNames", t))) {
+      if (auto* text = n->Get<ui::Text>()) text->SetContent(ToUpper(kTeamNames[static_cast<std::size_t>(t)]));
+    }
+  }
+  for (int r = 0; r < 4; ++r) {
+    for (const char* prefix : {"ChooseOnlineFlags", "OnlneCountries", "OnlinePastCountries"}) {
+      SetPicture(ui, hud::Indexed(prefix, r), game.Flags.Region(r));
+    }
+  }
+  SetPicture(ui, "SeasonMatchCountryYou", game.Flags.Team(0));
+  SetPicture(ui, "SeasonMatchCountryOpp", game.Flags.Team(4));
+  for (const char* badge : {"FeatureBadge", "GameOverBadgePrevious", "GameOverBadgeNext"}) {
+    SetPicture(ui, badge, game.RankBadges.Get(1));
+  }
+}
+
 template <class S>
 void AddScreen(Engine& engine, Game& game, std::initializer_list<ScreenGroup> groups, std::string_view what) {
   if (!game.Screens().Add(std::make_unique<S>(game), groups)) {
@@ -106,6 +136,7 @@ void AddMenuFrames(Engine& engine, Game& game) {
       if (above) n->SetSiblingIndex(above->SiblingIndex());
     }
   }
+  if (ui) FillFrames(*ui, game);
   AddScreen<StoreScreen>(engine, game, {ScreenGroup::Store}, "StoreScreen");
   AddScreen<MoreScreen>(engine, game, {ScreenGroup::MoreBack}, "MoreScreen");
   AddScreen<EquipmentScreen>(engine, game, {ScreenGroup::Equipment}, "EquipmentScreen");

@@ -24,6 +24,7 @@
 #include "apps/kickvale/old_ui_demo_entry.h"
 #include "apps/kickvale/menu_entry.h"
 #include "apps/kickvale/popup_entry.h"
+#include "apps/kickvale/screen_entry.h"
 #include "apps/kickvale/save_cli.h"
 #include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
@@ -88,6 +89,7 @@ struct Flags {
   bool events = false;
   std::string popup;
   std::string menu;
+  std::string screens;
   bool oldUiDemo = false;
   bool startScene = false;
   std::string opponentRecord;
@@ -172,6 +174,7 @@ int RunHeadless(const Flags& flags) {
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
   if (!flags.menu.empty() && !kv::OpenMenuAtStart(app, flags.menu)) return 1;
+  if (!flags.screens.empty() && !kv::ShowScreensAtStart(app, flags.screens)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
   if (flags.events) kv::ScreenEvents::Add(engine);
   std::optional<kv::ScriptPlayer> player;
@@ -230,6 +233,7 @@ int RunWindow(const Flags& flags) {
   engine.GetEvents().SetOutput(&std::cout);
   if (!flags.popup.empty() && !kv::OpenPopupAtStart(app, flags.popup)) return 1;
   if (!flags.menu.empty() && !kv::OpenMenuAtStart(app, flags.menu)) return 1;
+  if (!flags.screens.empty() && !kv::ShowScreensAtStart(app, flags.screens)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
   if (flags.events) kv::ScreenEvents::Add(engine);
   std::optional<kv::ScriptPlayer> player;
@@ -359,6 +363,7 @@ int main(int argc, char** argv) {
   cli.add_option("--popup", flags.popup, "Open this popup once the menus are up (QuitWarning, or a text key)");
   cli.add_option("--menu", flags.menu, "Open this menu screen once the menus are up (a picture of it)")
       ->check(CLI::IsMember(std::vector<std::string>(kv::kMenuEntryNames.begin(), kv::kMenuEntryNames.end())));
+  cli.add_option("--screen", flags.screens, "Go to the menus and show these screens (StoreMenu,SeasonRMenu,...)");
   cli.add_flag("--start-scene", flags.startScene,
                "Show the start scene instead of the match: its panel's PLAY taps, keys 1-0 and q-p play each sound");
   cli.add_flag("--old-ui-demo", flags.oldUiDemo,

@@ -36,11 +36,15 @@ struct MatchOptions {
   std::optional<std::string> opponentRecord = std::nullopt;
   // The engine's development switch (the program's --development).
   bool development = false;
+  // The game's screens still to come, in place of the app's own.
+  MenuScreens* screens = nullptr;
+  // The screen's size (the backend's own: 960 x 540).
+  std::optional<ScreenInfo> screen = std::nullopt;
 };
 
 class MatchGame {
  public:
-  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language)) {
+  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language, o.screen)) {
     GameAppOptions options;
     options.seed = o.seed;
     options.development = o.development;
@@ -56,6 +60,7 @@ class MatchGame {
     options.match.touches = &backend_;
     options.features.live = &live_;
     options.features.settlement = &settlement_;
+    options.features.screens = o.screens;
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     Events().SetCapture(true);
     GetEngine().GetLog().SetQuiet(true);
@@ -124,9 +129,10 @@ class MatchGame {
   }
 
  private:
-  static HeadlessOptions Headless(const std::string& language) {
+  static HeadlessOptions Headless(const std::string& language, std::optional<ScreenInfo> screen) {
     HeadlessOptions h;
     h.language = language;
+    if (screen) h.screen = *screen;
     return h;
   }
 

@@ -200,19 +200,23 @@ TEST(MatchFlowTest, TheFrameworkAndTheGamesScreenBothHearAPress) {
     std::vector<std::string>& into;
   };
   MatchGame m;
-  m.Frames(2);
+  ASSERT_TRUE(m.PlayStarted());
   std::vector<std::string> screen, rematch;
-  ASSERT_TRUE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::GameOver}));
-  // A second screen for a group already taken is refused, and takes none
-  // of its other groups.
+  // The game-over screen holds its group: a second screen for it is refused,
+  // and so is one for a taken group beside it, which keeps its screen.
+  EXPECT_NE(m.GetGame().Screens().ScreenOf(ScreenGroup::GameOver), nullptr);
+  EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::GameOver}));
   Screen* settings = m.GetGame().Screens().ScreenOf(ScreenGroup::Settings);
   EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::Settings,
                                                                            ScreenGroup::GameOver}));
   EXPECT_EQ(m.GetGame().Screens().ScreenOf(ScreenGroup::Settings), settings);
   m.GetMenus().SetButtonGroup(ButtonGroup::GameOver, [&](std::string_view name) { rematch.emplace_back(name); });
   m.GetMenus().ButtonWasPressedBroadcast("GameOverQuit");
-  EXPECT_EQ(screen, std::vector<std::string>{"GameOverQuit"});
+  EXPECT_TRUE(screen.empty());
   EXPECT_EQ(rematch, std::vector<std::string>{"GameOverQuit"});
+  // The game-over screen heard it too: back to the menus.
+  EXPECT_EQ(m.GetGame().LastDispatchedGroup(), "GameOver");
+  EXPECT_TRUE(m.RunUntil([&] { return m.State().GameMode == 0; }, 200));
 }
 
 TEST(MatchFlowTest, ThePauseButtonIsPressedByATouch) {
