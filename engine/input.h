@@ -74,6 +74,14 @@ class Input {
   const std::vector<int>& KeysDown() const { return keys_; }
   bool KeyDown(int key) const;
   const std::string& TypedText() const { return typed_; }
+  // An input method's text still being composed (not yet typed): shown at
+  // the caret, never part of a field's text. Empty without one.
+  const std::string& Composition() const { return composition_; }
+  // Whether something asked for typed text this frame (a focused field, an
+  // open text keyboard): a window starts or stops the platform's text input
+  // (and its input method) from it at the end of the frame.
+  bool TextInputWanted() const { return textInputWanted_; }
+  void WantTextInput() { textInputWanted_ = true; }
   // Set when the app was paused or resumed, or lost or gained focus, this frame.
   std::optional<bool> PauseChange() const { return pause_; }
   std::optional<bool> FocusChange() const { return focus_; }
@@ -98,6 +106,8 @@ class Input {
     typed_ = std::move(queuedTyped_);
     queuedTyped_.clear();
     queuedBack_ = false;
+    composition_.clear();
+    textInputWanted_ = false;
     // Controller state persists until the backend reports a change; what
     // was held becomes last frame's.
     buttonsLastFrame_ = buttons_;
@@ -106,7 +116,11 @@ class Input {
   void PressBack() { back_ = true; }
   void SetScreen(const ScreenInfo& s) { screen_ = s; }
   void AddKey(int key) { keys_.push_back(key); }
+  // Typed text (UTF-8) and keys reach the focused field through these: a
+  // window from SDL's text and key events, the headless backend from what a
+  // test or a script queued (HeadlessBackend::TypeText, PressKey).
   void AddTypedText(const std::string& utf8) { typed_ += utf8; }
+  void SetComposition(const std::string& utf8) { composition_ = utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
   // Typing for the coming frame from inside the game (the scripted player),
   // whatever the backend: taken in as that frame's capture begins, before
@@ -130,6 +144,8 @@ class Input {
   std::vector<int> queuedKeys_;
   std::string queuedTyped_;
   bool queuedBack_ = false;
+  std::string composition_;
+  bool textInputWanted_ = false;
   bool controllerConnected_ = false;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;

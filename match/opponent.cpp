@@ -53,7 +53,9 @@ void Game::StartSimMatch() {
 void Game::SetNames(const std::string& message) {
   std::vector<std::string> parts = SplitRecord(message, ",");
   YourName = parts[0];
-  OppName = parts.size() > 1 ? parts[1] : std::string();
+  // The opponent's name comes from another player (their record, a live
+  // match): it is shown only with listed words masked.
+  OppName = parts.size() > 1 ? links_.menus.Profanity(parts[1]) : std::string();
 }
 
 void Game::SetDifficulty(const std::string& message) {

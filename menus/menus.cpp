@@ -14,6 +14,7 @@
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/old_ui.h"
+#include "menus/text_entry.h"
 #include "menus/text_helpers.h"
 
 namespace kv {
@@ -46,7 +47,8 @@ Menus::Menus(MenusContext context)
       instance_(context.instance),
       config_(std::move(context.config)),
       hooks_(std::move(context.hooks)),
-      colors_(context.palette.empty() ? DefaultPalette() : std::move(context.palette)) {}
+      colors_(context.palette.empty() ? DefaultPalette() : std::move(context.palette)),
+      textEntry_(std::make_unique<TextEntry>(*this, saver_, loc_, settings_)) {}
 
 Menus::~Menus() {
   if (instance_.menu == this) instance_.menu = nullptr;
@@ -116,8 +118,13 @@ int Menus::Trim() const { return kv::Trim(selectedButton_); }
 
 void Menus::InitializeUser() {
   playerName_ = saver_.Get("PlayerName");
+  textEntry_->Initialize();
   Call(hooks_.initializeUser, *this);
 }
+
+void Menus::Login() { textEntry_->Login(); }
+
+std::string Menus::Profanity(std::string_view name) { return textEntry_->Profanity(name); }
 
 // Only a framework that survives scene loads (a publishing project) does
 // this; the game's does not.

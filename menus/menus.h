@@ -63,6 +63,7 @@ class Menus;
 class OldUi;
 class Saver;
 class SoundSource;
+class TextEntry;
 struct DeviceSettings;
 
 namespace ui {
@@ -220,6 +221,15 @@ class Menus : public Behaviour {
   const std::string& PlayerName() const { return playerName_; }
   // The name in memory; storing it is the caller's (SetPlayerName).
   void SetPlayerName(std::string name) { playerName_ = std::move(name); }
+
+  // --- Text entry and the player's name (menus/text_entry.h) ------------
+
+  // The dialog, the platform and scene keyboards, the name flow.
+  TextEntry& GetTextEntry() { return *textEntry_; }
+  // The name flow: KeyboardName as the filter.
+  void Login();
+  // Another player's name as it may be shown: listed words masked.
+  std::string Profanity(std::string_view name);
 
   // --- Registry and visibility (menus_registry.cpp) ---------------------
 
@@ -505,6 +515,7 @@ class Menus : public Behaviour {
   std::vector<PaletteColor> colors_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::string playerName_;
+  std::unique_ptr<TextEntry> textEntry_;
 
   // Registry.
   UiMode mode_ = UiMode::None;

@@ -5,6 +5,8 @@
 // frame takes at most one queued event per finger.
 #pragma once
 
+#include <string>
+
 #include "engine/math.h"
 
 namespace kv {
@@ -17,6 +19,12 @@ class TouchScript {
   virtual void TouchEnded(int fingerId, Vec2 position) = 0;
   // Whether a finger is down or has events still queued.
   virtual bool FingerBusy(int fingerId) const = 0;
+  // Typed text (UTF-8) and keys (engine/input.h's Key) as a keyboard gives
+  // them, and the back key, taken by the next frame: the focused input
+  // field types them (Backspace, Return, ...).
+  virtual void TypeText(const std::string& utf8) = 0;
+  virtual void PressKey(int key) = 0;
+  virtual void PressBack() = 0;
 };
 
 }  // namespace kv

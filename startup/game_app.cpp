@@ -8,6 +8,7 @@
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
+#include "menus/text_entry.h"
 #include "online/matchmaking.h"
 
 namespace kv {
@@ -81,6 +82,7 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
 void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, const GameFeatureOverrides& features) {
   LoadedUi ui = LoadUiFile(engine_->GetScene(), engine_->GetResources(), engine_->GetLog(), kGameUi,
                            GameSelectables());
+  AddTextInputUi(*engine_, GameSelectables());
   MenusContext context{*saver_, *loc_, settings_, device_, menusInstance_, std::move(ui.palette), {}, {}};
   // Without a match (the start scene), the screen is uncovered as soon as
   // the menus are up; with one, the match's LoadGame uncovers it.

@@ -72,11 +72,16 @@ void InputField::SetPlaceholder(Node* node) {
 }
 
 void InputField::ShowText() {
+  std::string shown = text_;
+  if (!composition_.empty()) {
+    std::size_t at = ByteOffset(text_, caret_);
+    shown = text_.substr(0, at) + composition_ + text_.substr(at);
+  }
   if (Node* n = textNode_.Get()) {
-    if (Text* t = n->Get<Text>()) t->SetContent(text_);
+    if (Text* t = n->Get<Text>()) t->SetContent(shown);
   }
   if (Node* n = placeholderNode_.Get()) {
-    if (Text* t = n->Get<Text>()) t->SetEnabled(text_.empty());
+    if (Text* t = n->Get<Text>()) t->SetEnabled(shown.empty());
   }
 }
 
@@ -94,6 +99,10 @@ void InputField::OnSelect() {
 void InputField::OnDeselect() {
   if (!focused_) return;
   focused_ = false;
+  if (!composition_.empty()) {
+    composition_.clear();
+    ShowText();
+  }
   std::string now = text_;
   ended_.Invoke(now);
 }
@@ -130,6 +139,14 @@ void InputField::EraseAt(std::size_t index) {
 void InputField::HandleKeyboard(const Input& input) {
   if (!focused_ || !IsInteractable()) return;
   bool moved = false;
+  // Broken UTF-8 from an input method is shown as replacement characters,
+  // as typed text would be.
+  std::string composing = EncodeUtf8(DecodeUtf8(input.Composition()));
+  if (composing != composition_) {
+    composition_ = std::move(composing);
+    ShowText();
+    moved = true;
+  }
   if (!input.TypedText().empty()) {
     Insert(input.TypedText());
     moved = true;
@@ -156,9 +173,14 @@ void InputField::HandleKeyboard(const Input& input) {
       case kKeyEnd:
         caret_ = count;
         break;
-      case kKeyReturn:
+      case kKeyReturn: {
+        // The edit ends first; a submit listener that refuses the text may
+        // give the field the focus again.
+        std::string now = text_;
         Unfocus();
+        submitted_.Invoke(now);
         break;
+      }
       default:
         continue;
     }
@@ -177,7 +199,8 @@ void InputField::DrawUiOverChildren(const UiElement& element, UiDrawContext& con
   if (!text || !text->IsActiveAndEnabled()) return;
   const TextLayout& layout = text->LastLayout();
   if (layout.carets.empty()) return;
-  const auto& stop = layout.carets[std::min(caret_, layout.carets.size() - 1)];
+  std::size_t at = caret_ + CodePointCount(composition_);
+  const auto& stop = layout.carets[std::min(at, layout.carets.size() - 1)];
   UiQuad q;
   float height = static_cast<float>(layout.metrics.ascent - layout.metrics.descent);
   q.rect = {std::round(stop.x), stop.baseline + static_cast<float>(layout.metrics.descent),

@@ -4,7 +4,12 @@
 // Unfocus() takes it away and ends the edit. While it has the focus the
 // field takes the frame's typed text (Input::TypedText) at the caret and the
 // keys Backspace, Delete, Left, Right, Home, End and Return
-// (Input::KeysDown).
+// (Input::KeysDown). Return ends the edit and then tells the submit
+// listeners. An input method's text still being composed
+// (Input::Composition) is shown at the caret without entering the text.
+//
+// A touch on a button keeps the focus, so a dialog's buttons can act on
+// what is being typed.
 //
 // Every new text, typed or set, goes through the filter (a function from
 // the whole text to the cleaned text) and is then cut to the character
@@ -51,6 +56,11 @@ class InputField : public Selectable, public UiDrawable {
   // the text when the field loses the focus.
   UiEvent<const std::string&>& ValueChanged() { return changed_; }
   UiEvent<const std::string&>& EditEnded() { return ended_; }
+  // Return was pressed while focused (the text as it stands), after the
+  // edit ended.
+  UiEvent<const std::string&>& Submitted() { return submitted_; }
+  // The input method's text being composed, as last shown.
+  const std::string& Composition() const { return composition_; }
 
   bool IsFocused() const { return focused_; }
   void Focus() { Select(); }
@@ -78,6 +88,8 @@ class InputField : public Selectable, public UiDrawable {
   NodeRef placeholderNode_;
   UiEvent<const std::string&> changed_;
   UiEvent<const std::string&> ended_;
+  UiEvent<const std::string&> submitted_;
+  std::string composition_;
   bool focused_ = false;
   std::size_t caret_ = 0;
   int notifyDepth_ = 0;

@@ -221,24 +221,23 @@ void UiSystem::HandleTouch(const Touch& touch) {
     e.pressPosition = touch.position;
     Hover(p, over, e);
 
-    // The focus goes to what was touched, or nowhere.
+    // The focus goes to what was touched, or nowhere; a button touched
+    // while a field is being typed into leaves the field its focus (a
+    // dialog's submit acts on the text).
     Selectable* target = nullptr;
+    bool onButton = false;
     for (Node* n = over; n && !target; n = n->Parent()) {
       for (auto* s : Handlers<Selectable>(*n)) {
+        // A disabled button is a button too: touching it keeps the focus.
+        onButton = onButton || dynamic_cast<Button*>(s);
         if (s->IsInteractable()) {
           target = s;
           break;
         }
       }
     }
-    // A button pressed while a field is typed into leaves the field its
-    // focus, as a phone's keyboard stays up: a dialog's button reads what
-    // was typed, and the typing goes on after it.
-    // (A disabled button too: it is a button all the same.)
-    auto* typing = dynamic_cast<InputField*>(Selected());
-    bool onButton = false;
-    for (Node* n = over; n && !onButton && typing; n = n->Parent()) onButton = !Handlers<Button>(*n).empty();
-    if (!(typing && typing->IsFocused() && onButton)) SetSelected(target);
+    bool keepsField = TextEntryActive() && onButton && !dynamic_cast<InputField*>(target);
+    if (!keepsField) SetSelected(target);
 
     Node* pressed = HandlerAbove<PointerDownHandler>(over);
     if (pressed) {
@@ -312,11 +311,13 @@ void UiSystem::ProcessInput() {
 }
 
 void UiSystem::DeliverKeyboard() {
-  const Input& input = engine_.GetInput();
-  if (input.TypedText().empty() && input.KeysDown().empty()) return;
-  if (auto* field = dynamic_cast<InputField*>(Selected())) {
-    Guard("input-field", [&] { field->HandleKeyboard(input); });
-  }
+  Input& input = engine_.GetInput();
+  auto* field = dynamic_cast<InputField*>(Selected());
+  if (!field) return;
+  // Every frame while focused: the input method's composition may change
+  // without a key.
+  Guard("input-field", [&] { field->HandleKeyboard(input); });
+  if (TextEntryActive()) input.WantTextInput();
 }
 
 void UiSystem::Draw(UiDrawList& list) {

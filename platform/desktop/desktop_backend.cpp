@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "platform/desktop/device_id.h"
 #include "platform/desktop/sdl_controllers.h"
@@ -140,12 +141,14 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   language_ = options_.language.empty() ? SystemLanguageFromEnvironment() : options_.language;
   deviceId_ = DesktopDeviceId();
   if (options_.fixedFrameTime <= 0) controllers_ = std::make_unique<SdlControllers>();
-  SDL_StartTextInput();
+  // Text input (and an input method) is on only while something is typed
+  // into: EndFrame follows Input::TextInputWanted.
+  SDL_StopTextInput();
 }
 
 DesktopBackend::~DesktopBackend() {
   [[maybe_unused]] DriverAllocations driver;
-  SDL_StopTextInput();
+  if (SDL_IsTextInputActive()) SDL_StopTextInput();
   controllers_.reset();
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   renderer_.reset();
@@ -177,6 +180,15 @@ float DesktopBackend::BeginFrame(Input& input) {
 }
 
 void DesktopBackend::EndFrame(Engine& engine) {
+  bool wanted = engine.GetInput().TextInputWanted();
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+      input_->TextInputStopped();
+    }
+  }
   renderer_->Render(engine, screen_.width, screen_.height);
   // A window nobody can see shows nothing: the frame stays in the
   // renderer's buffer, where pictures read it, and is not copied out.
@@ -195,6 +207,9 @@ void DesktopBackend::TouchBegan(int fingerId, Vec2 position) { input_->Touches()
 void DesktopBackend::TouchMoved(int fingerId, Vec2 position) { input_->Touches().Move(ScriptSource(fingerId), position); }
 void DesktopBackend::TouchEnded(int fingerId, Vec2 position) { input_->Touches().Up(ScriptSource(fingerId), position); }
 bool DesktopBackend::FingerBusy(int fingerId) const { return input_->Touches().Busy(ScriptSource(fingerId)); }
+void DesktopBackend::TypeText(const std::string& utf8) { input_->QueueText(utf8); }
+void DesktopBackend::PressKey(int key) { input_->QueueKey(key); }
+void DesktopBackend::PressBack() { input_->QueueBack(); }
 
 bool DesktopBackend::QuitRequested() const { return input_->QuitRequested(); }
 

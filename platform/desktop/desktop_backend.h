@@ -87,6 +87,9 @@ class DesktopBackend final : public Backend, public Device, public TouchScript {
   void TouchMoved(int fingerId, Vec2 position) override;
   void TouchEnded(int fingerId, Vec2 position) override;
   bool FingerBusy(int fingerId) const override;
+  void TypeText(const std::string& utf8) override;
+  void PressKey(int key) override;
+  void PressBack() override;
 
   // Device
   const std::filesystem::path& DataDirectory() const override { return options_.dataDirectory; }

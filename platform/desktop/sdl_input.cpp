@@ -13,6 +13,23 @@ std::uint64_t FingerSource(SDL_TouchID device, SDL_FingerID finger) {
 }
 }  // namespace
 
+bool IsEditingKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_DELETE:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_HOME:
+    case SDLK_END:
+    case SDLK_ESCAPE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int KeyFromSdl(SDL_Keycode key) {
   switch (key) {
     case SDLK_BACKSPACE: return kKeyBackspace;
@@ -85,12 +102,20 @@ void SdlInput::Handle(const SDL_Event& event) {
     }
     case SDL_KEYDOWN: {
       SDL_Keycode sym = event.key.keysym.sym;
+      // While an input method composes, the editing keys are its own
+      // (Backspace takes back a stroke, Return picks the candidate).
+      if (!composition_.empty() && IsEditingKey(sym)) break;
       if ((sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) && !event.key.repeat) back_ = true;
       if (int key = KeyFromSdl(sym)) keys_.push_back(key);
       break;
     }
     case SDL_TEXTINPUT:
+      // What an input method commits arrives here whole; its composition ends.
       typed_ += event.text.text;
+      composition_.clear();
+      break;
+    case SDL_TEXTEDITING:
+      composition_ = event.edit.text;
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -124,6 +149,17 @@ void SdlInput::Handle(const SDL_Event& event) {
   }
 }
 
+void SdlInput::QueueText(const std::string& utf8) { typed_ += utf8; }
+
+void SdlInput::QueueKey(int key) {
+  if (key == kKeyEscape) back_ = true;
+  keys_.push_back(key);
+}
+
+void SdlInput::QueueBack() { back_ = true; }
+
+void SdlInput::TextInputStopped() { composition_.clear(); }
+
 void SdlInput::Capture(Input& input) {
   touches_.Capture(input);
   if (back_) input.PressBack();
@@ -132,6 +168,7 @@ void SdlInput::Capture(Input& input) {
   keys_.clear();
   input.AddTypedText(typed_);
   typed_.clear();
+  input.SetComposition(composition_);
   if (pause_) input.SetPauseChange(*pause_);
   if (focus_) input.SetFocusChange(*focus_);
   pause_.reset();

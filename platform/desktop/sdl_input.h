@@ -2,6 +2,13 @@
 // touches, Escape as the back key, keys and typed text, and the window's
 // minimising and focus as pause and focus changes.
 //
+// Typed text is SDL's text input (SDL_TEXTINPUT), so an input method's
+// characters (Chinese from pinyin) arrive as the committed text; its
+// composition in progress (SDL_TEXTEDITING) is kept as Input::Composition,
+// and while there is one the editing keys belong to the input method and
+// are not reported. The backend starts and stops SDL's text input as
+// Input::TextInputWanted says.
+//
 // SDL can report one press twice: a real touch also arrives as a mouse
 // event (its `which` is SDL_TOUCH_MOUSEID), and with the mouse-to-touch
 // hint a mouse press also arrives as a finger (touchId SDL_MOUSE_TOUCHID).
@@ -30,6 +37,12 @@ class SdlInput {
   // Writes what was gathered since the last capture into `input`.
   void Capture(Input& input);
   bool QuitRequested() const { return quit_; }
+  // Text, keys and the back key a script adds, taken with the next capture.
+  void QueueText(const std::string& utf8);
+  void QueueKey(int key);
+  void QueueBack();
+  // SDL's text input went off: a composition in progress is dropped.
+  void TextInputStopped();
   // The pointer sources, for touches a script adds.
   TouchTracker& Touches() { return touches_; }
   const TouchTracker& Touches() const { return touches_; }
@@ -43,6 +56,7 @@ class SdlInput {
   bool back_ = false;
   std::vector<int> keys_;
   std::string typed_;
+  std::string composition_;
   std::optional<bool> pause_;
   std::optional<bool> focus_;
   bool minimised_ = false;
@@ -51,5 +65,7 @@ class SdlInput {
 
 // The engine's key code of an SDL key; 0 for keys the game has no use for.
 int KeyFromSdl(SDL_Keycode key);
+// Keys an input method takes while it composes.
+bool IsEditingKey(SDL_Keycode key);
 
 }  // namespace kv

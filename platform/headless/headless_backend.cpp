@@ -61,6 +61,7 @@ float HeadlessBackend::BeginFrame(Input& input) {
   keys_.clear();
   input.AddTypedText(typed_);
   typed_.clear();
+  input.SetComposition(composition_);
   if (pauseChange_) input.SetPauseChange(*pauseChange_);
   if (focusChange_) input.SetFocusChange(*focusChange_);
   pauseChange_.reset();

@@ -50,9 +50,14 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   void TouchMoved(int fingerId, Vec2 position) override;
   void TouchEnded(int fingerId, Vec2 position) override;
   void TouchCanceled(int fingerId);
-  void PressBack() { back_ = true; }
-  void PressKey(int key) { keys_.push_back(key); }
-  void TypeText(const std::string& utf8) { typed_ += utf8; }
+  // Typed text and keys reach the engine's Input at the next frame, and the
+  // focused input field from there (as a window's SDL text input would).
+  void PressBack() override { back_ = true; }
+  void PressKey(int key) override { keys_.push_back(key); }
+  void TypeText(const std::string& utf8) override { typed_ += utf8; }
+  // An input method's composition in progress, shown from the next frame
+  // until changed (empty: none).
+  void SetComposition(const std::string& utf8) { composition_ = utf8; }
   void SetPaused(bool paused) { pauseChange_ = paused; }
   void SetFocused(bool focused) { focusChange_ = focused; }
   // A game controller, as a script holds it: the state stays until changed.
@@ -96,6 +101,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   bool back_ = false;
   std::vector<int> keys_;
   std::string typed_;
+  std::string composition_;
   std::optional<bool> pauseChange_;
   std::optional<bool> focusChange_;
   bool controllerConnected_ = false;

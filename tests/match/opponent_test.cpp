@@ -16,6 +16,7 @@
 #include "match/opponent.h"
 #include "match_fixture.h"
 #include "match/hud_names.h"
+#include "menus/utf8.h"
 
 namespace kv::match_test {
 namespace {
@@ -100,6 +101,22 @@ TEST(RecordedOpponentTest, IsReplayedFromTheOppositeSideWithItsHeader) {
   EXPECT_FLOAT_EQ(opp[0]["y"].get<float>(), 612);
   EXPECT_FLOAT_EQ(opp[1]["x"].get<float>(), 0);
   EXPECT_FLOAT_EQ(opp[1]["y"].get<float>(), 587.3f);
+}
+
+TEST(RecordedOpponentTest, ANameWithAListedWordIsShownMasked) {
+  std::string record = kRecorded;
+  record.replace(record.find("Kicker%20One"), 12, "Big%20DICK%20Kick");
+  MatchGame m({.mode = std::nullopt, .opponentRecord = record});
+  Game& game = m.GetGame();
+  ASSERT_TRUE(m.RunUntil([&] { return m.Element(hud::kVersusMenu) && m.Element(hud::kVersusMenu)->ActiveSelf(); }, 120));
+  // Lower-cased, the word's letters replaced, the rest kept.
+  ASSERT_EQ(game.OppName.size(), 13u);
+  EXPECT_EQ(game.OppName.substr(0, 4), "big ");
+  EXPECT_EQ(game.OppName.substr(8), " kick");
+  EXPECT_EQ(game.OppName.find_first_not_of("fanurdlt", 4), 8u);
+  Node* versus = m.Element(hud::kVersusNameOpp);
+  ASSERT_TRUE(versus);
+  EXPECT_EQ(versus->Get<ui::Text>()->Content(), ToUpper(game.OppName));
 }
 
 TEST(RecordedOpponentTest, TheFirstKickComesAtItsRecordedTime) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/sdl_controllers.h"
 #include "platform/desktop/sdl_input.h"
@@ -192,6 +193,67 @@ TEST_F(DesktopInputTest, EscapeIsTheBackKeyAndKeysAndTextArrive) {
   // Held Escape repeating is not another back press; the back key is one frame.
   key(SDLK_ESCAPE, true);
   EXPECT_FALSE(Frame().BackPressed());
+}
+
+TEST_F(DesktopInputTest, AnInputMethodComposesWithItsOwnKeysAndCommitsTypedText) {
+  auto event = [&](Uint32 type, const char* text) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTEDITING) {
+      e.edit.windowID = backend_.WindowId();
+      std::strcpy(e.edit.text, text);
+    } else {
+      e.text.windowID = backend_.WindowId();
+      std::strcpy(e.text.text, text);
+    }
+    Push(e);
+  };
+  auto backspace = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = backend_.WindowId();
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    Push(e);
+  };
+  event(SDL_TEXTEDITING, "tiq");
+  backspace();  // takes back a stroke of the composition, not a character
+  event(SDL_TEXTEDITING, "ti");
+  const Input& composing = Frame();
+  EXPECT_EQ(composing.Composition(), "ti");
+  EXPECT_TRUE(composing.KeysDown().empty());
+  EXPECT_EQ(composing.TypedText(), "");
+  EXPECT_EQ(Frame().Composition(), "ti");  // it stays until it changes
+  event(SDL_TEXTINPUT, "踢");
+  backspace();
+  const Input& committed = Frame();
+  EXPECT_EQ(committed.TypedText(), "踢");
+  EXPECT_EQ(committed.Composition(), "");
+  EXPECT_EQ(committed.KeysDown(), (std::vector<int>{kKeyBackspace}));
+  // What a script types arrives the same way.
+  backend_.TypeText("ab");
+  backend_.PressKey(kKeyReturn);
+  const Input& scripted = Frame();
+  EXPECT_EQ(scripted.TypedText(), "ab");
+  EXPECT_EQ(scripted.KeysDown(), (std::vector<int>{kKeyReturn}));
+}
+
+TEST_F(DesktopInputTest, TextInputIsOnExactlyWhileSomethingIsTypedInto) {
+  Frame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  Node& canvas = engine_.GetScene().CreateNode("UI");
+  canvas.Add<ui::Canvas>();
+  Node& box = engine_.GetScene().CreateNode("Field", &canvas);
+  box.Add<ui::RectTransform>().Pin({0.5f, 0.5f}, {100, 40}, {});
+  box.Add<ui::Image>();
+  auto& field = box.Add<ui::InputField>();
+  Frame();
+  field.Focus();
+  Frame();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  field.Unfocus();
+  Frame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(DesktopInputTest, MinimisingPausesAndLosingFocusCancelsTheDrag) {

@@ -147,5 +147,80 @@ TEST(InputFieldTest, APlaceholderShowsWhileEmptyAndNotWhenNotInteractable) {
   EXPECT_FALSE(f.field->IsFocused());
 }
 
+TEST(InputFieldTest, BackspaceTakesOneCharacterWhateverItsBytes) {
+  struct Case {
+    const char* typed;
+    const char* left;
+  };
+  for (const Case& c : {Case{"Zoë", "Zo"}, Case{"踢球", "踢"}, Case{"a😀", "a"}, Case{"Ω", ""}}) {
+    SCOPED_TRACE(c.typed);
+    FieldFixture f;
+    f.Tap(kOnField);
+    f.Type(c.typed);
+    f.Key(kKeyBackspace);
+    EXPECT_EQ(f.field->GetText(), c.left);
+    EXPECT_EQ(f.Shown(), c.left);
+  }
+}
+
+TEST(InputFieldTest, ReturnSubmitsAndATapOnAButtonKeepsTheFocus) {
+  FieldFixture f;
+  Node& canvas = *f.GetScene().Find("UI");
+  ui::Button& ok = f.MakeButton("Ok", canvas, {0.5f, 0.5f}, {100, 50}, {0, -150});
+  ui::Button& off = f.MakeButton("Off", canvas, {0.5f, 0.5f}, {100, 50}, {200, -150});
+  off.SetInteractable(false);
+  int clicks = 0;
+  ok.Clicked().AddListener([&] { ++clicks; });
+  std::vector<std::string> submitted;
+  f.field->Submitted().AddListener([&](const std::string& s) {
+    // The edit has ended when the submit listeners hear of it.
+    EXPECT_FALSE(f.field->IsFocused());
+    submitted.push_back(s);
+  });
+  f.Frame();
+  f.Tap(kOnField);
+  f.Type("ab");
+  // A button, enabled or not, leaves the field typed into.
+  f.Tap({480, 270 - 150});
+  f.Tap({680, 270 - 150});
+  EXPECT_EQ(clicks, 1);
+  ASSERT_TRUE(f.field->IsFocused());
+  f.Type("c");
+  EXPECT_EQ(f.field->GetText(), "abc");
+  // The window's text input is wanted exactly while the field is focused.
+  EXPECT_TRUE(f.engine.GetInput().TextInputWanted());
+  f.Key(kKeyReturn);
+  EXPECT_EQ(submitted, (std::vector<std::string>{"abc"}));
+  EXPECT_EQ(f.ended, (std::vector<std::string>{"abc"}));
+  f.Frame();
+  EXPECT_FALSE(f.engine.GetInput().TextInputWanted());
+  // Return while not focused submits nothing.
+  f.Key(kKeyReturn);
+  EXPECT_EQ(submitted.size(), 1u);
+}
+
+TEST(InputFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilCommitted) {
+  FieldFixture f;
+  f.Tap(kOnField);
+  f.Type("ab");
+  f.Key(kKeyLeft);
+  // Pinyin being composed: shown where the caret is, not yet the text.
+  f.backend.SetComposition("ti");
+  f.Frame();
+  EXPECT_EQ(f.Shown(), "atib");
+  EXPECT_EQ(f.field->GetText(), "ab");
+  EXPECT_EQ(f.changes.size(), 1u);
+  // Committed: the input method's character is typed, the composition gone.
+  f.backend.SetComposition("");
+  f.Type("踢");
+  EXPECT_EQ(f.field->GetText(), "a踢b");
+  EXPECT_EQ(f.Shown(), "a踢b");
+  // A composition cut off by the focus going is not left on show.
+  f.backend.SetComposition("qiu");
+  f.Frame();
+  f.Tap(kElsewhere);
+  EXPECT_EQ(f.Shown(), "a踢b");
+}
+
 }  // namespace
 }  // namespace kv::test
