@@ -25,7 +25,7 @@
 #include "menus/settings.h"
 #include "storage/saver.h"
 #include "menus/loc.h"
-#include "menus/player_name.h"
+#include "menus/text_entry.h"
 
 namespace kv {
 
@@ -109,11 +109,7 @@ void Game::StartFirstLoad() {
     saver.Set("OnlineTeam", 0);
     saver.Save();
   }
-  if (links_.menus.PlayerName().empty()) {
-    std::string name = GeneratePlayerName(links_.loc, links_.settings.language, GetRandom().Stream("names"));
-    SetPlayerName(saver, name);
-    links_.menus.SetPlayerName(name);
-  }
+  links_.menus.GetTextEntry().InitializePlayerName();
   PlayNext();
 }
 

@@ -74,19 +74,24 @@ void TextEntry::Initialize() {
       return;
     }
     // One handler of each for every dialog: what they check and whom they
-    // hand the text to is the running dialog's (TextInput sets it).
-    field->ValueChanged().AddListener([this](const std::string&) { TextInputChange(); });
-    field->Submitted().AddListener([this](const std::string&) {
+    // hand the text to is the running dialog's (TextInput sets it). The
+    // elements may outlive this object: the handlers then do nothing.
+    std::weak_ptr<int> alive = alive_;
+    field->ValueChanged().AddListener([this, alive](const std::string&) {
+      if (!alive.expired()) TextInputChange();
+    });
+    field->Submitted().AddListener([this, alive](const std::string&) {
+      if (alive.expired() || !DialogOpen()) return;
       ui::Button* button = Part<ui::Button>(loginSubmit_);
-      if (DialogOpen() && button && button->IsInteractable()) {
+      if (button && button->IsInteractable()) {
         TextInputSubmit();
-      } else if (DialogOpen()) {
+      } else if (ui::InputField* f = LoginInput()) {
         // Too short to submit: the player goes on typing.
-        if (ui::InputField* f = LoginInput()) f->Focus();
+        f->Focus();
       }
     });
-    submit->Clicked().AddListener([this] {
-      if (DialogOpen()) TextInputSubmit();
+    submit->Clicked().AddListener([this, alive] {
+      if (!alive.expired() && DialogOpen()) TextInputSubmit();
     });
     return;
   }

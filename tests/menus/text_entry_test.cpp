@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "career/career_progress.h"
 #include "engine/random.h"
 #include "engine/ui/unicode.h"
 #include "menus/name_filters.h"
 #include "menus/profanity.h"
 #include "menus/text_entry.h"
+#include "platform/temporary_directory.h"
+#include "startup/game_app.h"
+#include "support/program_run.h"
 #include "tests/menus/menus_fixture.h"
 
 namespace kv::test {
@@ -198,6 +202,51 @@ TEST(NameDialogTest, AnotherDialogReplacesTheChecksAndTheAction) {
   EXPECT_EQ(got, (std::vector<std::string>{"second bad1"}));
   // The name itself did not change: this dialog's action was not the name's.
   EXPECT_EQ(f.saver.Get("PlayerName"), "");
+}
+
+// The header's name, as the career's header strip would show it.
+class RecordingCareer : public CareerProgress {
+ public:
+  void AddCurrency(int) override {}
+  void AddXP(int) override {}
+  void TickerName(std::string_view name) override { names.emplace_back(name); }
+  void RankedUp(int) override {}
+  std::vector<std::string> names;
+};
+
+TEST(NameDialogTest, InTheGamesSceneTheNameIsSavedAndTheHeaderFollows) {
+  TemporaryDirectory dir;
+  HeadlessOptions headless;
+  headless.screen = {960, 540, 326};
+  headless.dataDirectory = dir.Path();
+  HeadlessBackend backend(headless);
+  RecordingCareer career;
+  GameAppOptions options;
+  options.assetsDirectory = kAssets;
+  options.features.career = &career;
+  {
+    GameApp app(backend, backend, options);
+    app.GetEngine().GetLog().SetQuiet(true);
+    for (int i = 0; i < 3; ++i) app.RunFrame();
+    Menus& menus = *app.GetMenus();
+    menus.Login();
+    app.RunFrame();
+    Node* dialog = menus.FindActiveOrInactive(menus.NewUi(), te::kLogin);
+    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy());
+    // One frame each, as a script's lines come.
+    for (std::size_t i = 0; i < menus.PlayerName().size(); ++i) backend.PressKey(kKeyBackspace);
+    app.RunFrame();
+    backend.TypeText("robin");
+    app.RunFrame();
+    backend.PressKey(kKeyReturn);
+    app.RunFrame();
+    EXPECT_FALSE(dialog->ActiveInHierarchy());
+    ASSERT_FALSE(career.names.empty());
+    EXPECT_EQ(career.names.back(), "Robin");
+  }
+  testing::ProgramRun run = testing::RunKickvale("save get PlayerName --as text --data-dir '" + dir.Path().string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{"Robin"}));
 }
 
 }  // namespace
