@@ -211,6 +211,8 @@ class RecordingCareer : public CareerProgress {
   void AddXP(int) override {}
   void TickerName(std::string_view name) override { names.emplace_back(name); }
   void RankedUp(int) override {}
+  int GetCurrency() override { return 0; }
+  bool EnoughGold(int) override { return false; }
   std::vector<std::string> names;
 };
 
