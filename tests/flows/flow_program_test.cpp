@@ -3,10 +3,12 @@
 // screen events, and the bot playing the match a script waits through.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
+#include "menus/name_filters.h"
 #include "platform/temporary_directory.h"
 #include "tests/support/program_run.h"
 
@@ -47,11 +49,60 @@ TEST(FlowProgramTest, InAMatchPauseAsksAndQuitReturnsToTheMenus) {
   std::vector<nlohmann::json> screens = Events(run, "screen");
   ASSERT_FALSE(screens.empty());
   EXPECT_TRUE(screens.front()["shown"].is_array());
+  // Back in the menus between the quit match and the next one.
+  bool menus = false;
+  for (const auto& e : screens) menus = menus || e["shown"] == nlohmann::json({"MainMenu", "TickerMenu"});
+  EXPECT_TRUE(menus);
   // Quit ended the match early: no match line, and the run stopped well
   // before the frames ran out.
   EXPECT_TRUE(Events(run, "match").empty());
   ASSERT_FALSE(Events(run, "exit").empty());
   EXPECT_LT(Events(run, "exit").back()["frames"].get<int>(), 4000);
+}
+
+// A first launch on a fresh data folder, through the name dialog and into
+// every screen the menus reach and back (tests/flows/scripts/menus_flow.txt).
+TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
+  // The name the game makes up with this seed, as a run that only opens
+  // the dialog stores it.
+  TemporaryDirectory first;
+  ScriptFile opening("await MainMenu shown 5\nwait 1.5\ntap MainPlay\nawait Login shown 2\n");
+  ProgramRun opened = RunKickvale("--headless --seed 4 --frames 2000 --data-dir '" + first.Path().string() +
+                                  "' --script '" + opening.Path() + "'");
+  ASSERT_EQ(opened.status, 0);
+  ProgramRun generated = RunKickvale("save get PlayerName --data-dir '" + first.Path().string() + "'");
+  ASSERT_EQ(generated.lines.size(), 1u);
+  ASSERT_GE(generated.lines[0].size(), 4u);
+
+  std::string flow = ReadFile(kScripts + "/menus_flow.txt").value_or("");
+  const std::string marker = "@GENERATED@";
+  ASSERT_NE(flow.find(marker), std::string::npos);
+  // The dialog shows it as its name filter has it.
+  for (std::size_t at; (at = flow.find(marker)) != std::string::npos;) {
+    flow.replace(at, marker.size(), KeyboardName(generated.lines[0]));
+  }
+  ScriptFile script(flow);
+  TemporaryDirectory data;
+  ProgramRun run = RunKickvale("--headless --seed 4 --events --frames 20000 --data-dir '" + data.Path().string() +
+                                   "' --script '" + script.Path() + "'",
+                               KeepErrors());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("TutorialMatch: not built yet, the first launch opens the menus"), std::string::npos);
+  std::vector<nlohmann::json> screens = Events(run, "screen");
+  ASSERT_FALSE(screens.empty());
+  EXPECT_EQ(screens.front()["shown"], nlohmann::json({"MainMenu", "TickerMenu"}));
+  std::set<std::string> seen;
+  for (const auto& e : screens) {
+    for (const auto& s : e["shown"]) seen.insert(s.get<std::string>());
+  }
+  for (const char* s : {"PlayMenu", "ChooseSeasonMenu", "ChooseOnlineMenu", "OnlineMenu", "BoostListMenu", "ProfileMenu",
+                        "SettingsMenu", "StoreMenu", "MoreMenu", "FeatureMenu", "EquipmentMenu"}) {
+    EXPECT_TRUE(seen.count(s)) << s;
+  }
+  EXPECT_EQ(screens.back()["shown"], nlohmann::json({"MainMenu", "TickerMenu"}));
+  ProgramRun name = RunKickvale("save get PlayerName --data-dir '" + data.Path().string() + "'");
+  EXPECT_EQ(name.status, 0);
+  EXPECT_EQ(name.lines, std::vector<std::string>{"Kiper"});
 }
 
 TEST(FlowProgramTest, TheBotPlaysTheMatchTheScriptWaitsThrough) {
