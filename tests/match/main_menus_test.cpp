@@ -78,15 +78,15 @@ TEST(MainMenusTest, ButtonsOpenTheScreensTheirGroupsName) {
       {{"Main"}, true, {menu::kMainMenu, ticker::kTickerMenu}, ""},
       {{menu::kMainPlay}, true, {menu::kPlayMenu, ticker::kTickerMenu}, "Main"},
       // Without a name, the name entry instead of the play menu.
-      {{menu::kMainPlay}, false, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "Login: not built yet"},
+      {{menu::kMainPlay}, false, {menu::kMainMenu, ticker::kTickerMenu, "Login"}, "Main"},
       {{menu::kMainPlay, menu::kPlayBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Play"},
       {{menu::kMainProfile}, true, {menu::kProfileMenu, ticker::kTickerMenu}, "Main"},
       {{menu::kMainProfile, menu::kProfileBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Profile"},
       {{ticker::kTickerPlayer}, true, {menu::kProfileMenu, ticker::kTickerMenu}, "Ticker"},
       {{menu::kMainSettings}, true, {menu::kSettingsMenu, ticker::kTickerMenu}, "Main"},
       {{menu::kMainSettings, menu::kSettingsBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Settings"},
-      {{menu::kMainSettings, menu::kSettingsChangeName}, true, {menu::kSettingsMenu, ticker::kTickerMenu}, "Settings",
-       "Login: not built yet"},
+      {{menu::kMainSettings, menu::kSettingsChangeName}, true, {menu::kSettingsMenu, ticker::kTickerMenu, "Login"},
+       "Settings"},
       {{menu::kMainMore}, true, {screens::kMoreMenu}, "Main"},
       {{menu::kMainShop}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Main"},
       {{ticker::kTickerCurrencyImage}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Ticker"},
@@ -99,12 +99,17 @@ TEST(MainMenusTest, ButtonsOpenTheScreensTheirGroupsName) {
     MenusGame g;
     g.m.GetMenus().SetPlayerName(c.named ? "Kicker" : "");
     for (std::string_view name : c.presses) g.Press(name);
-    for (std::string_view s : screens::kScreens) {
+    // The screens, and the name dialog ("Login").
+    std::vector<std::string_view> all(screens::kScreens.begin(), screens::kScreens.end());
+    all.push_back("Login");
+    for (std::string_view s : all) {
       bool expected = std::find(c.shown.begin(), c.shown.end(), s) != c.shown.end();
       EXPECT_EQ(g.Shown(s), expected) << label << ": " << s;
     }
     EXPECT_EQ(g.m.GetGame().LastDispatchedGroup(), c.group) << label;
-    if (c.logged) EXPECT_EQ(g.m.LogLines(c.logged, LogLevel::Info).size(), 1u) << label;
+    if (c.logged) {
+      EXPECT_EQ(g.m.LogLines(c.logged, LogLevel::Info).size(), 1u) << label;
+    }
   }
 }
 

@@ -97,8 +97,10 @@ TEST(MenuFramesTest, EachGroupHasItsScreenAndPlayoffsPlaySearchesInsteadOfThePla
   // Names of a group's prefix that are no button of its screen do nothing.
   for (const char* name : {"OnlineNothing", "ChooseSeasonButton16", "ChooseSeasonButtonX", "EquipmentButton99",
                            "GameOverRematch", "StoreNothing"}) {
+    // (The play menu's "PlaySingle" above opened the team choice.)
+    const bool teamChoice = m.Shown(frame::kChooseSeasonMenu);
     m.Press(name);
-    EXPECT_FALSE(m.Shown(frame::kChooseSeasonMenu)) << name;
+    EXPECT_EQ(m.Shown(frame::kChooseSeasonMenu), teamChoice) << name;
     EXPECT_EQ(m.State().GameMode, 0) << name;
   }
   EXPECT_EQ(game.ItemVisible[0], 0);
