@@ -32,10 +32,9 @@ await MainMenu shown 5
 wait 1.5
 shot @DIR@/MainMenu.png
 tap MainPlay
-await TextInput shown 2
+await Login shown 2
 wait 0.3
 shot @DIR@/NameEntry.png
-tap TextInputField
 key backspace
 key backspace
 key backspace
@@ -48,9 +47,20 @@ key backspace
 key backspace
 key backspace
 key backspace
-type Kicker
-tap TextInputSubmit
-await TextInput hidden 2
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+type Kip
+wait 0.3
+shot @DIR@/NameEntryTooShort.png
+type er
+tap LoginSubmit
+await Login hidden 2
 tap MainPlay
 await PlayMenu shown 2
 shot @DIR@/PlayMenu.png
@@ -109,24 +119,38 @@ await MainMenu shown 2
 EOF
 }
 
+# Screens no tap reaches before the season, the match's end and the rank
+# logic are built: shown at once (--screen), one picture each.
+shown_at_once=(SeasonRMenu SeasonPMenu SeasonMatchMenu GameOverMenu VideoGoldMenu RankedUpMenu)
+
 status=0
 for language in English Chinese; do
   for size in 960x540 2340x1080; do
     dir="$out/$language-$size"
     rm -rf "$dir"
-    mkdir -p "$dir/data"
-    tour "$dir" >"$dir/tour.txt"
+    mkdir -p "$dir/data" "$dir/scripts"
+    tour "$dir" >"$dir/scripts/tour.txt"
     run=("$KICKVALE" --size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache"
-         --seed 1 --events --script "$dir/tour.txt")
+         --seed 1 --events --script "$dir/scripts/tour.txt")
     if [[ -z "${DISPLAY:-}" ]]; then
       run=(xvfb-run -a -s "-screen 0 2400x1200x24" "${run[@]}")
     fi
-    if SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
-      echo "$language $size: $(ls "$dir"/*.png | wc -l) pictures in $dir"
-    else
-      echo "$language $size: stopped: $(grep -o '"reason":"[^"]*"' "$dir/run.log" | head -1) (see $dir/run.log)"
+    if ! SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
+      echo "$language $size: the tour stopped: $(grep -o '"reason":"[^"]*"' "$dir/run.log" | head -1) (see $dir/run.log)"
       status=1
     fi
+    for screen in "${shown_at_once[@]}"; do
+      printf 'await %s shown 5\nwait 1.5\nshot %s/%s.png\n' "$screen" "$dir" "$screen" >"$dir/scripts/$screen.txt"
+      one=("${run[@]}")
+      one[${#one[@]}-1]="$dir/scripts/$screen.txt"
+      one+=(--screen "$screen")
+      rm -rf "$dir/data" && mkdir -p "$dir/data"
+      if ! SDL_AUDIODRIVER=dummy "${one[@]}" >>"$dir/run.log" 2>&1; then
+        echo "$language $size: no picture of $screen (see $dir/run.log)"
+        status=1
+      fi
+    done
+    echo "$language $size: $(ls "$dir"/*.png 2>/dev/null | wc -l) pictures in $dir"
   done
 done
 exit $status
