@@ -58,6 +58,13 @@ TEST(MainMenusTest, TheMenusOpenOnTheMainMenuAndTheHeader) {
   EXPECT_FLOAT_EQ(g.m.Element(ticker::kTickerRankFill)->LocalScale().x, 0);
 }
 
+TEST(MainMenusTest, TheHeaderShowsTheNameTheNameEntrySubmits) {
+  MenusGame g;
+  g.m.GetMenus().SetPlayerName("Quillfox");
+  g.m.GetMenus().GetNode().Send("LoginSubmitted");
+  EXPECT_EQ(g.Text(ticker::kTickerName), "Quillfox");
+}
+
 TEST(MainMenusTest, AFirstLaunchGoesThroughTheTutorialSeamToTheMenus) {
   MatchGame m({.mode = std::nullopt, .language = "English", .development = true});
   m.Frames(2);
