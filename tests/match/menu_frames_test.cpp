@@ -269,6 +269,40 @@ TEST(MenuFramesTest, LeavingTheGameOverScreenOffersTheVideoOnlyWhenItIsSet) {
   EXPECT_FALSE(m.Shown(frame::kVideoGoldMenu));
 }
 
+// The pause button's question as a finger answers it: "Resume" (the second
+// button) leaves the match running, "Quit" (the first) returns to the menus.
+TEST(MenuFramesTest, ThePausePopupsQuitReturnsToTheMenusAndResumePlaysOn) {
+  MatchGame m;
+  ASSERT_TRUE(m.PlayStarted());
+  auto tap = [&](std::string_view name) {
+    m.Frames(1);
+    Node* n = m.Element(name);
+    ASSERT_NE(n, nullptr) << name;
+    auto placement = m.GetEngine().GetUi().Place(*n);
+    ASSERT_TRUE(placement) << name;
+    const PixelRect& r = placement->rect;
+    Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+    m.Backend().TouchBegan(0, middle);
+    m.Frames(1);
+    m.Backend().TouchEnded(0, middle);
+    m.Frames(2);
+  };
+  ASSERT_TRUE(m.Element(hud::kPauseMenu)->ActiveSelf());
+  tap(hud::kPauseButton);
+  EXPECT_NE(m.PopupShown().find("quit this match"), std::string::npos) << m.PopupShown();
+  auto label = [&](std::string_view name) { return m.Element(name)->Get<ui::Text>()->Content(); };
+  EXPECT_EQ(label(names::kPopupButton1Text), "QUIT");
+  EXPECT_EQ(label(names::kPopupButton2Text), "RESUME");
+  tap(names::kPopupButton2);
+  EXPECT_EQ(m.PopupShown(), "");
+  m.Frames(30);
+  EXPECT_EQ(m.State().GameMode, -2);
+  tap(hud::kPauseButton);
+  tap(names::kPopupButton1);
+  ASSERT_TRUE(m.RunUntil([&] { return m.State().GameMode == 0 && !m.State().LoadingGame; }, 400));
+  EXPECT_FALSE(m.Element(hud::kPauseMenu)->ActiveSelf());
+}
+
 struct Look {
   int width, height;
   const char* language;
