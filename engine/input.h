@@ -32,6 +32,13 @@ enum Key : int {
 
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
+// One thing typed, in the order it came: a key (engine Key or character
+// code) or a piece of text (UTF-8).
+struct TypedEntry {
+  int key = 0;
+  std::string text;
+};
+
 struct Touch {
   int fingerId = 0;
   // Pixels, origin at the bottom-left corner of the screen.
@@ -74,6 +81,9 @@ class Input {
   const std::vector<int>& KeysDown() const { return keys_; }
   bool KeyDown(int key) const;
   const std::string& TypedText() const { return typed_; }
+  // The same keys and text in the order they came: "a", Backspace, "b" is
+  // "b" where a field applies them in turn, whatever one frame holds.
+  const std::vector<TypedEntry>& Typing() const { return typing_; }
   // An input method's text still being composed (not yet typed): shown at
   // the caret, never part of a field's text. Empty without one.
   const std::string& Composition() const { return composition_; }
@@ -101,13 +111,22 @@ class Input {
     back_ = queuedBack_;
     pause_.reset();
     focus_.reset();
-    keys_ = std::move(queuedKeys_);
-    queuedKeys_.clear();
-    typed_ = std::move(queuedTyped_);
-    queuedTyped_.clear();
-    queuedBack_ = false;
+    keys_.clear();
+    typed_.clear();
+    typing_.clear();
     composition_.clear();
     textInputWanted_ = false;
+    queuedBack_ = false;
+    // What was queued from inside the game comes first, in its order.
+    std::vector<TypedEntry> queued = std::move(queued_);
+    queued_.clear();
+    for (const TypedEntry& e : queued) {
+      if (e.key) {
+        AddKey(e.key);
+      } else {
+        AddTypedText(e.text);
+      }
+    }
     // Controller state persists until the backend reports a change; what
     // was held becomes last frame's.
     buttonsLastFrame_ = buttons_;
@@ -115,18 +134,25 @@ class Input {
   void AddTouch(const Touch& t) { touches_.push_back(t); }
   void PressBack() { back_ = true; }
   void SetScreen(const ScreenInfo& s) { screen_ = s; }
-  void AddKey(int key) { keys_.push_back(key); }
+  void AddKey(int key) {
+    keys_.push_back(key);
+    typing_.push_back({key, {}});
+  }
   // Typed text (UTF-8) and keys reach the focused field through these: a
   // window from SDL's text and key events, the headless backend from what a
   // test or a script queued (HeadlessBackend::TypeText, PressKey).
-  void AddTypedText(const std::string& utf8) { typed_ += utf8; }
+  void AddTypedText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    typed_ += utf8;
+    typing_.push_back({0, utf8});
+  }
   void SetComposition(const std::string& utf8) { composition_ = utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
   // Typing for the coming frame from inside the game (the scripted player),
   // whatever the backend: taken in as that frame's capture begins, before
   // what the backend adds.
-  void QueueKey(int key) { queuedKeys_.push_back(key); }
-  void QueueTypedText(const std::string& utf8) { queuedTyped_ += utf8; }
+  void QueueKey(int key) { queued_.push_back({key, {}}); }
+  void QueueTypedText(const std::string& utf8) { queued_.push_back({0, utf8}); }
   void QueueBack() { queuedBack_ = true; }
   void SetFocusChange(bool focused) { focus_ = focused; }
   void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
@@ -141,8 +167,8 @@ class Input {
   std::optional<bool> focus_;
   std::vector<int> keys_;
   std::string typed_;
-  std::vector<int> queuedKeys_;
-  std::string queuedTyped_;
+  std::vector<TypedEntry> typing_;
+  std::vector<TypedEntry> queued_;
   bool queuedBack_ = false;
   std::string composition_;
   bool textInputWanted_ = false;

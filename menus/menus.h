@@ -30,8 +30,9 @@
 //   menu_audio.cpp        the effects player, mute flags, volume fades
 //
 // Beside it: the game's screens and the order their button groups are tried
-// in (menus/screen_router.h), and the framework's element names
-// (menus/element_names.h).
+// in (menus/screen_router.h), the framework's element names
+// (menus/element_names.h), and text entry and the player's name
+// (menus/text_entry.h, with the filters and the profanity mask).
 //
 // The framework's per-process state lives in this object (one per game, its
 // slot owned by GameApp), so a test builds a fresh one. Main thread only.

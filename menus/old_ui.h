@@ -166,8 +166,9 @@ class OldUi {
   int TouchOnMenuButton() const { return touchOnMenuButton_; }
   int KeyboardDirtyTouch() const { return keyboardDirtyTouch_; }
 
-  // Seams: the platform's own text keyboard (none on this platform yet, so
-  // it is never open). A touch that closes it is not a press.
+  // The platform's text keyboard: whether it is open, and closing it (the
+  // text entry fills both, menus/text_entry.h). A touch that closes it is
+  // not a press.
   std::function<bool()> isPlatformKeyboardOpen;
   std::function<void()> closePlatformKeyboard;
   // Seam: the picture of the cross-promotion element "MORE" (the

@@ -93,6 +93,12 @@ void TextEntry::Initialize() {
     submit->Clicked().AddListener([this, alive] {
       if (!alive.expired() && DialogOpen()) TextInputSubmit();
     });
+    // The dialog is modal: a touch on its backdrop or panel leaves the
+    // typing where it was.
+    login->Add<ui::PointerDownListener>([this, alive](const ui::PointerEvent&) {
+      if (alive.expired() || !DialogOpen()) return;
+      if (ui::InputField* f = LoginInput(); f && !f->IsFocused()) f->Focus();
+    });
     return;
   }
   if (OldUi* old = menus_.GetOldUi()) {
@@ -199,9 +205,11 @@ void TextEntry::KeyboardEntry(ui::Text& target, int maxLength, TextFilter check,
 void TextEntry::FeedKeyboard() {
   Input& input = menus_.GetEngine().GetInput();
   input.WantTextInput();
-  keyboard_.text += input.TypedText();
-  for (int key : input.KeysDown()) {
-    if (key == kKeyBackspace) {
+  for (const TypedEntry& typed : input.Typing()) {
+    int key = typed.key;
+    if (key == 0) {
+      keyboard_.text += typed.text;
+    } else if (key == kKeyBackspace) {
       std::u32string chars = DecodeUtf8(keyboard_.text);
       if (!chars.empty()) chars.pop_back();
       keyboard_.text = EncodeUtf8(chars);

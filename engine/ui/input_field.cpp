@@ -147,14 +147,17 @@ void InputField::HandleKeyboard(const Input& input) {
     ShowText();
     moved = true;
   }
-  if (!input.TypedText().empty()) {
-    Insert(input.TypedText());
-    moved = true;
-  }
-  for (int key : input.KeysDown()) {
+  // Text and keys in the order they came, so a Backspace typed before a
+  // letter in one frame takes the character before it, not the letter.
+  for (const TypedEntry& typed : input.Typing()) {
     if (!focused_) break;
+    if (typed.key == 0) {
+      Insert(typed.text);
+      moved = true;
+      continue;
+    }
     std::size_t count = CodePointCount(text_);
-    switch (key) {
+    switch (typed.key) {
       case kKeyBackspace:
         if (caret_ > 0) EraseAt(caret_ - 1);
         break;

@@ -2,9 +2,9 @@
 //
 // A touch on the field gives it the focus; a touch elsewhere, Return or
 // Unfocus() takes it away and ends the edit. While it has the focus the
-// field takes the frame's typed text (Input::TypedText) at the caret and the
-// keys Backspace, Delete, Left, Right, Home, End and Return
-// (Input::KeysDown). Return ends the edit and then tells the submit
+// field takes the frame's typed text at the caret and the keys Backspace,
+// Delete, Left, Right, Home, End and Return, in the order they came
+// (Input::Typing). Return ends the edit and then tells the submit
 // listeners. An input method's text still being composed
 // (Input::Composition) is shown at the caret without entering the text.
 //

@@ -106,12 +106,12 @@ void SdlInput::Handle(const SDL_Event& event) {
       // (Backspace takes back a stroke, Return picks the candidate).
       if (!composition_.empty() && IsEditingKey(sym)) break;
       if ((sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) && !event.key.repeat) back_ = true;
-      if (int key = KeyFromSdl(sym)) keys_.push_back(key);
+      if (int key = KeyFromSdl(sym)) typing_.push_back({key, {}});
       break;
     }
     case SDL_TEXTINPUT:
       // What an input method commits arrives here whole; its composition ends.
-      typed_ += event.text.text;
+      typing_.push_back({0, event.text.text});
       composition_.clear();
       break;
     case SDL_TEXTEDITING:
@@ -149,11 +149,11 @@ void SdlInput::Handle(const SDL_Event& event) {
   }
 }
 
-void SdlInput::QueueText(const std::string& utf8) { typed_ += utf8; }
+void SdlInput::QueueText(const std::string& utf8) { typing_.push_back({0, utf8}); }
 
 void SdlInput::QueueKey(int key) {
   if (key == kKeyEscape) back_ = true;
-  keys_.push_back(key);
+  typing_.push_back({key, {}});
 }
 
 void SdlInput::QueueBack() { back_ = true; }
@@ -164,10 +164,15 @@ void SdlInput::Capture(Input& input) {
   touches_.Capture(input);
   if (back_) input.PressBack();
   back_ = false;
-  for (int key : keys_) input.AddKey(key);
-  keys_.clear();
-  input.AddTypedText(typed_);
-  typed_.clear();
+  // Keys and text in the order they came.
+  for (const TypedEntry& t : typing_) {
+    if (t.key) {
+      input.AddKey(t.key);
+    } else {
+      input.AddTypedText(t.text);
+    }
+  }
+  typing_.clear();
   input.SetComposition(composition_);
   if (pause_) input.SetPauseChange(*pause_);
   if (focus_) input.SetFocusChange(*focus_);

@@ -54,8 +54,8 @@ class SdlInput {
   TouchTracker touches_;
   int windowWidth_ = 1, windowHeight_ = 1, pixelWidth_ = 1, pixelHeight_ = 1;
   bool back_ = false;
-  std::vector<int> keys_;
-  std::string typed_;
+  // Keys and typed text in the order they came.
+  std::vector<TypedEntry> typing_;
   std::string composition_;
   std::optional<bool> pause_;
   std::optional<bool> focus_;

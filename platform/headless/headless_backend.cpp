@@ -57,10 +57,14 @@ float HeadlessBackend::BeginFrame(Input& input) {
   input.SetScreen(options_.screen);
   if (back_) input.PressBack();
   back_ = false;
-  for (int key : keys_) input.AddKey(key);
-  keys_.clear();
-  input.AddTypedText(typed_);
-  typed_.clear();
+  for (const TypedEntry& t : typing_) {
+    if (t.key) {
+      input.AddKey(t.key);
+    } else {
+      input.AddTypedText(t.text);
+    }
+  }
+  typing_.clear();
   input.SetComposition(composition_);
   if (pauseChange_) input.SetPauseChange(*pauseChange_);
   if (focusChange_) input.SetFocusChange(*focusChange_);

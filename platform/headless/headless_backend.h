@@ -53,8 +53,9 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   // Typed text and keys reach the engine's Input at the next frame, and the
   // focused input field from there (as a window's SDL text input would).
   void PressBack() override { back_ = true; }
-  void PressKey(int key) override { keys_.push_back(key); }
-  void TypeText(const std::string& utf8) override { typed_ += utf8; }
+  // Both go in one queue, so a frame's keys and text keep their order.
+  void PressKey(int key) override { typing_.push_back({key, {}}); }
+  void TypeText(const std::string& utf8) override { typing_.push_back({0, utf8}); }
   // An input method's composition in progress, shown from the next frame
   // until changed (empty: none).
   void SetComposition(const std::string& utf8) { composition_ = utf8; }
@@ -99,8 +100,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   bool ownsDataDirectory_ = false;
   std::map<int, Finger> fingers_;
   bool back_ = false;
-  std::vector<int> keys_;
-  std::string typed_;
+  std::vector<TypedEntry> typing_;
   std::string composition_;
   std::optional<bool> pauseChange_;
   std::optional<bool> focusChange_;

@@ -146,6 +146,9 @@ TEST(NameDialogTest, OpensWithAGeneratedNameAndTakesOnlyANameOfFourOrMore) {
   EXPECT_TRUE(f.Field().IsFocused());
   EXPECT_EQ(f.submitted, 0);
   EXPECT_EQ(f.saver.Get("PlayerName"), generated);
+  // A touch on the dialog's panel leaves the field typed into.
+  f.Tap(te::kLoginHead);
+  EXPECT_TRUE(f.Field().IsFocused());
   // Erasing everything clears the line.
   f.Key(kKeyBackspace, 3);
   EXPECT_EQ(f.Error(), "");

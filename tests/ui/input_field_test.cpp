@@ -163,6 +163,20 @@ TEST(InputFieldTest, BackspaceTakesOneCharacterWhateverItsBytes) {
   }
 }
 
+TEST(InputFieldTest, KeysAndTextOfOneFrameApplyInTheOrderTheyCame) {
+  FieldFixture f;
+  f.Tap(kOnField);
+  f.Type("xy");
+  // A fast typist (or a script) within one frame: Backspace, "c", Left, "b".
+  f.backend.PressKey(kKeyBackspace);
+  f.backend.TypeText("c");
+  f.backend.PressKey(kKeyLeft);
+  f.backend.TypeText("b");
+  f.Frame();
+  EXPECT_EQ(f.field->GetText(), "xbc");
+  EXPECT_EQ(f.field->Caret(), 2u);
+}
+
 TEST(InputFieldTest, ReturnSubmitsAndATapOnAButtonKeepsTheFocus) {
   FieldFixture f;
   Node& canvas = *f.GetScene().Find("UI");
