@@ -32,6 +32,10 @@
 
 namespace kv {
 
+// The boost list's counts, as its own screen fills them (match/main_menus.h,
+// whose other operations share names with this file's).
+void UpdateBoostListTotals(Game& game);
+
 namespace {
 
 // The frames' files, in the order they are built (and drawn).
@@ -79,11 +83,11 @@ void ShowPlay(Game& game) {
   game.Links().menus.Sho(frame::kPlayMenu);
 }
 
-// The boost list before a match: its frame, and the counts it shows
-// redrawn by the boost list's own handler.
+// The boost list before a match: its frame and the counts it shows, as the
+// boost list's own screen fills them (match/main_menus.h).
 void ShowBoostList(Game& game) {
   game.Links().menus.Sho(frame::kBoostListMenu);
-  game.GetNode().Send("UpdateBoostListTotals");
+  UpdateBoostListTotals(game);
 }
 
 void SetPicture(Node& ui, const std::string& name, ImageRef picture) {

@@ -271,7 +271,9 @@ ScriptPlayer::Step ScriptPlayer::Play(const ScriptAction& a) {
   // Half a frame early counts as on time: frame times add up in floats.
   const double slack = engine_.GetClock().UnscaledDeltaTime() / 2;
   Node* element = nullptr;
-  if (!a.element.empty()) {
+  // A tap's element matters as it goes down; the wait for the finger after
+  // it does not look again (the tap may have closed its screen for good).
+  if (!a.element.empty() && !(a.kind == K::Tap && phase_ == 1)) {
     element = Element(a.element);
     if (!element) return Fail(a, "there is no element named " + a.element + " in the UI tree");
   }
