@@ -1,6 +1,7 @@
 #include "menus/text_entry.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "content/ui_file.h"
@@ -62,7 +63,6 @@ void TextEntry::Initialize() {
     if (!login) return;
     loginMenu_ = login;
     loginBox_ = Menus::FindActiveOrInactive(login, te::kLoginBox);
-    loginText_ = Menus::FindActiveOrInactive(login, te::kLoginText);
     loginHead_ = Menus::FindActiveOrInactive(login, te::kLoginHead);
     loginError_ = Menus::FindActiveOrInactive(login, te::kLoginError);
     loginSubmit_ = Menus::FindActiveOrInactive(login, te::kLoginSubmit);

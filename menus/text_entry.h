@@ -178,7 +178,6 @@ class TextEntry {
   // The dialog.
   NodeRef loginMenu_;
   NodeRef loginBox_;
-  NodeRef loginText_;
   NodeRef loginHead_;
   NodeRef loginError_;
   NodeRef loginSubmit_;
