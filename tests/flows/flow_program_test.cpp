@@ -105,6 +105,30 @@ TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
   EXPECT_EQ(name.lines, std::vector<std::string>{"Kiper"});
 }
 
+// The screens no tap reaches before a season, a match's end or a rank-up
+// exist, shown at once (--screen): their way out works.
+TEST(FlowProgramTest, TheScreensShownAtOnceLeaveByTheirButtons) {
+  struct Case {
+    std::string screens;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"SeasonRMenu,SeasonMatchMenu",
+       "await SeasonMatchMenu shown 5\nexpect SeasonRMenu shown\nwait 1.5\ntap SeasonMatchBack\n"
+       "await PlayMenu shown 2\nexpect SeasonRMenu hidden\nexpect SeasonMatchMenu hidden\n"},
+      {"GameOverMenu", "await GameOverMenu shown 5\nwait 1.5\ntap GameOverQuit\nawait GameOverMenu hidden 5\n"
+                       "expect MainMenu shown\n"},
+      {"VideoGoldMenu", "await VideoGoldMenu shown 5\nwait 1.5\ntap VideoGoldButtonNo\nawait VideoGoldMenu hidden 5\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptFile file(c.script);
+    ProgramRun run = RunKickvale("--headless --seed 4 --frames 3000 --screen " + c.screens + " --script '" +
+                                     file.Path() + "'",
+                                 KeepErrors());
+    EXPECT_EQ(run.status, 0) << c.screens << run.errors;
+  }
+}
+
 TEST(FlowProgramTest, TheBotPlaysTheMatchTheScriptWaitsThrough) {
   ProgramRun run = RunKickvale("--headless --play -2 --seed 5 --bot 1 --events --frames 3000 --script '" +
                                kScripts + "/bot_match.txt'");
