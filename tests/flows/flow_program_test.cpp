@@ -152,6 +152,9 @@ TEST(FlowProgramTest, AFailingLineStopsTheRunWithStatus3AndIsNamed) {
        2},
       {"await Pause shown 10\nawait Popup shown 1\n", "--play -2 --frames 2000", ":2: await Popup shown 1: Popup is still hidden after 1 s", 2},
       {"wait 1\nwait 10\n", "--frames 120", ":2: wait 10: the run ended before the script did", 2},
+      // The back key quits the game, as on a phone, with the script unfinished.
+      {"await MainMenu shown 5\nkey back\nwait 1\n", "--frames 2000", ":3: wait 1: the run ended before the script did",
+       3},
   };
   for (const Case& c : cases) {
     ScriptFile file(c.script);
