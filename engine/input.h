@@ -108,7 +108,7 @@ class Input {
   // Written by the backend at the start of a frame.
   void BeginCapture() {
     touches_.clear();
-    back_ = false;
+    back_ = queuedBack_;
     pause_.reset();
     focus_.reset();
     keys_.clear();
@@ -116,6 +116,17 @@ class Input {
     typing_.clear();
     composition_.clear();
     textInputWanted_ = false;
+    queuedBack_ = false;
+    // What was queued from inside the game comes first, in its order.
+    std::vector<TypedEntry> queued = std::move(queued_);
+    queued_.clear();
+    for (const TypedEntry& e : queued) {
+      if (e.key) {
+        AddKey(e.key);
+      } else {
+        AddTypedText(e.text);
+      }
+    }
     // Controller state persists until the backend reports a change; what
     // was held becomes last frame's.
     buttonsLastFrame_ = buttons_;
@@ -137,6 +148,12 @@ class Input {
   }
   void SetComposition(const std::string& utf8) { composition_ = utf8; }
   void SetPauseChange(bool paused) { pause_ = paused; }
+  // Typing for the coming frame from inside the game (the scripted player),
+  // whatever the backend: taken in as that frame's capture begins, before
+  // what the backend adds.
+  void QueueKey(int key) { queued_.push_back({key, {}}); }
+  void QueueTypedText(const std::string& utf8) { queued_.push_back({0, utf8}); }
+  void QueueBack() { queuedBack_ = true; }
   void SetFocusChange(bool focused) { focus_ = focused; }
   void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
   void SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
@@ -151,6 +168,8 @@ class Input {
   std::vector<int> keys_;
   std::string typed_;
   std::vector<TypedEntry> typing_;
+  std::vector<TypedEntry> queued_;
+  bool queuedBack_ = false;
   std::string composition_;
   bool textInputWanted_ = false;
   bool controllerConnected_ = false;

@@ -33,6 +33,10 @@
 
 namespace kv {
 
+// The boost list's counts, as its own screen fills them (match/main_menus.h,
+// whose other operations share names with this file's).
+void UpdateBoostListTotals(Game& game);
+
 namespace {
 
 // The frames' files, in the order they are built (and drawn).

@@ -82,7 +82,6 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
 void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, const GameFeatureOverrides& features) {
   LoadedUi ui = LoadUiFile(engine_->GetScene(), engine_->GetResources(), engine_->GetLog(), kGameUi,
                            GameSelectables());
-  AddTextInputUi(*engine_, GameSelectables());
   MenusContext context{*saver_, *loc_, settings_, device_, menusInstance_, std::move(ui.palette), {}, {}};
   // Without a match (the start scene), the screen is uncovered as soon as
   // the menus are up; with one, the match's LoadGame uncovers it.
@@ -90,7 +89,12 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   Node& camera = engine_->GetScene().CreateNode("Camera");
   Menus& menus = camera.Add<Menus>(std::move(context));
   camera_ = &camera;
-  if (!withMatch) return;
+  // The name dialog goes in after the screens (each goes in just under the
+  // popups), so it draws over whichever screen opened it.
+  if (!withMatch) {
+    AddTextInputUi(*engine_, GameSelectables());
+    return;
+  }
   const GameFeatureOverrides& o = features;
   const GameFeatures& own = features_;
   MatchFeatures use{Pick(o.career, own.career), Pick(o.prizes, own.prizes),
@@ -98,6 +102,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
                     Pick(o.settlement, own.settlement), Pick(o.reports, own.reports),
                     Pick(o.sharing, own.sharing), Pick(o.live, own.live), Pick(o.ads, own.ads)};
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
+  AddTextInputUi(*engine_, GameSelectables());
   camera.Add<Matchmaking>(match_->GetGame());
   Game& game = match_->GetGame();
   static_cast<CareerHeader&>(*features_.career)

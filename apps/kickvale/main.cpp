@@ -40,6 +40,8 @@
 #include "platform/paths.h"
 #include "platform/temporary_directory.h"
 #include "startup/game_app.h"
+#include "startup/screen_events.h"
+#include "startup/script_player.h"
 
 namespace {
 
@@ -93,6 +95,9 @@ struct Flags {
   std::string opponentRecord;
   std::string recordOut;
   std::string server;
+  // --script, once read and parsed.
+  std::string scriptFile;
+  std::optional<kv::Script> script;
   // The text of --opponent-record, once read and checked.
   std::optional<std::string> opponentRecordText;
   // --frame-time and --frame-jitter, checked as they are read.
@@ -137,8 +142,9 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   return appOptions;
 }
 
-bool KeepRunning(const Flags& flags, const kv::GameApp& app) {
-  return !gStopRequested && !app.QuitRequested() && (!flags.frames || app.FramesRun() < *flags.frames);
+bool KeepRunning(const Flags& flags, const kv::GameApp& app, const kv::ScriptPlayer* player = nullptr) {
+  return !gStopRequested && !app.QuitRequested() && (!flags.frames || app.FramesRun() < *flags.frames) &&
+         !(player && player->Finished());
 }
 
 // Threads that paint the scene's pictures while the first frame is made.
@@ -172,15 +178,20 @@ int RunHeadless(const Flags& flags) {
   if (!flags.menu.empty() && !kv::OpenMenuAtStart(app, flags.menu)) return 1;
   if (!flags.screens.empty() && !kv::ShowScreensAtStart(app, flags.screens)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
+  if (flags.events) kv::ScreenEvents::Add(engine);
+  std::optional<kv::ScriptPlayer> player;
+  if (flags.script) player.emplace(engine, backend, *flags.script);
 
-  while (KeepRunning(flags, app)) {
+  while (KeepRunning(flags, app, player ? &*player : nullptr)) {
     backend.SetFrameTime(kv::NextFrameTime(flags.frameTiming, engine.GetRandom().Cosmetic()));
     app.RunFrame();
+    if (player) player->AfterFrame();
   }
+  int status = player ? player->Finish() : 0;
   engine.GetEvents().Emit({{"event", "exit"},
                            {"frames", app.FramesRun()},
                            {"time", engine.GetClock().Time()}});
-  return 0;
+  return status;
 }
 
 // The window, or with --screenshot a picture of one frame.
@@ -226,6 +237,19 @@ int RunWindow(const Flags& flags) {
   if (!flags.menu.empty() && !kv::OpenMenuAtStart(app, flags.menu)) return 1;
   if (!flags.screens.empty() && !kv::ShowScreensAtStart(app, flags.screens)) return 1;
   if (flags.oldUiDemo && !kv::ShowOldUiDemo(app)) return 1;
+  if (flags.events) kv::ScreenEvents::Add(engine);
+  std::optional<kv::ScriptPlayer> player;
+  if (flags.script) {
+    player.emplace(engine, backend, *flags.script, [&](const std::string& file) {
+      kv::Image frame = backend.ReadFrame();
+      std::string error = kv::WritePng(file, frame);
+      if (error.empty()) {
+        engine.GetEvents().Emit({{"event", "screenshot"}, {"file", file}, {"width", frame.width},
+                                 {"height", frame.height}, {"time", engine.GetClock().Time()}});
+      }
+      return error;
+    });
+  }
 
   // The scene is built: its pictures are painted (or read from the cache)
   // on other threads while the first frame is made; a picture the frame
@@ -249,8 +273,9 @@ int RunWindow(const Flags& flags) {
 
   const double at = flags.at.value_or(0);
   bool taken = false;
-  while (!taken && KeepRunning(flags, app)) {
+  while (!taken && KeepRunning(flags, app, player ? &*player : nullptr)) {
     app.RunFrame();
+    if (player) player->AfterFrame();
     if (!clipsToMake.empty()) {
       (void)engine.GetAudioLibrary().Get(clipsToMake.back());
       clipsToMake.pop_back();
@@ -279,7 +304,7 @@ int RunWindow(const Flags& flags) {
               << "; no picture was written\n";
     return 1;
   }
-  return 0;
+  return player ? player->Finish() : 0;
 }
 
 }  // namespace
@@ -335,6 +360,10 @@ int main(int argc, char** argv) {
                "With --bot: the bot also uses a boost in every match, tapping its button")
       ->needs(bot);
   cli.add_flag("--events", flags.events, "Print every game event as a JSON line");
+  cli.add_option("--script", flags.scriptFile,
+                 "Play this script of actions, one a line (wait, await, tap, swipe, type, key, shot, expect, "
+                 "expect-text), then quit: 0 when it played to its end, 3 when it failed or the run ended first")
+      ->check(kv::flag_checks::NotEmpty("a script file"));
   cli.add_option("--frame-time", flags.frameTime,
                  "With --headless: each frame lasts this many seconds of game time, 0.001 to 0.25 (default: 1/60)")
       ->check(kv::flag_checks::NumberIn(kv::kMinFrameTime, kv::kMaxFrameTime));
@@ -415,6 +444,25 @@ int main(int argc, char** argv) {
     std::cerr << "kickvale: --screenshot draws the frame with the renderer, and --headless has no renderer; "
                  "use one or the other\n";
     return 2;
+  }
+
+  if (!flags.scriptFile.empty()) {
+    kv::ScriptParse parsed = kv::LoadScript(flags.scriptFile);
+    if (!parsed.script) {
+      std::cerr << "kickvale: " << parsed.error << '\n';
+      return 2;
+    }
+    if (int line = parsed.script->FirstShotLine(); line && flags.headless) {
+      std::cerr << "kickvale: " << flags.scriptFile << ":" << line
+                << ": shot draws the frame with the renderer, and --headless has no renderer; run the script in "
+                   "the window\n";
+      return 2;
+    }
+    if (!flags.screenshot.empty()) {
+      std::cerr << "kickvale: --script takes its pictures with shot lines; use one or the other\n";
+      return 2;
+    }
+    flags.script = std::move(parsed.script);
   }
 
   std::signal(SIGINT, OnStopSignal);

@@ -15,8 +15,8 @@ SaveCli::SaveCli(CLI::App& cli) {
   dump_->add_option("--data-dir", dataDir_, dirHelp);
   get_ = save_->add_subcommand("get", "Print one value as the game reads it");
   get_->add_option("key", key_, "The save key")->required();
-  get_->add_option("--as", type_, "How to read it")
-      ->required()
+  // A value is text unless asked for as another type (a name prints as it is).
+  get_->add_option("--as", type_, "How to read it (default: text)")
       ->check(CLI::IsMember({"int", "float", "bool", "date", "text"}));
   get_->add_option("--data-dir", dataDir_, dirHelp);
 }

@@ -21,7 +21,7 @@ class SaveCli {
   CLI::App* get_;
   std::string dataDir_;
   std::string key_;
-  std::string type_;
+  std::string type_ = "text";
 };
 
 }  // namespace kv

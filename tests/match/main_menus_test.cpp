@@ -11,6 +11,7 @@
 #include "career/ticker_names.h"
 #include "match/main_menus.h"
 #include "match/menu_names.h"
+#include "menus/screen_names.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -84,28 +85,31 @@ TEST(MainMenusTest, ButtonsOpenTheScreensTheirGroupsName) {
       {{"Main"}, true, {menu::kMainMenu, ticker::kTickerMenu}, ""},
       {{menu::kMainPlay}, true, {menu::kPlayMenu, ticker::kTickerMenu}, "Main"},
       // Without a name, the name entry instead of the play menu.
-      {{menu::kMainPlay}, false, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "Login: not built yet"},
+      {{menu::kMainPlay}, false, {menu::kMainMenu, ticker::kTickerMenu, "Login"}, "Main"},
       {{menu::kMainPlay, menu::kPlayBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Play"},
       {{menu::kMainProfile}, true, {menu::kProfileMenu, ticker::kTickerMenu}, "Main"},
       {{menu::kMainProfile, menu::kProfileBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Profile"},
       {{ticker::kTickerPlayer}, true, {menu::kProfileMenu, ticker::kTickerMenu}, "Ticker"},
       {{menu::kMainSettings}, true, {menu::kSettingsMenu, ticker::kTickerMenu}, "Main"},
       {{menu::kMainSettings, menu::kSettingsBack}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Settings"},
-      {{menu::kMainSettings, menu::kSettingsChangeName}, true, {menu::kSettingsMenu, ticker::kTickerMenu}, "Settings",
-       "Login: not built yet"},
-      {{menu::kMainMore}, true, {}, "Main"},
-      {{menu::kMainShop}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "ShowStore: not built yet"},
-      {{ticker::kTickerCurrencyImage}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Ticker",
-       "ShowStore: not built yet"},
-      {{menu::kMainStar}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "ShowFeature: not built yet"},
-      {{menu::kMainEquipment}, true, {menu::kMainMenu, ticker::kTickerMenu}, "Main", "ShowEquipment: not built yet"},
+      {{menu::kMainSettings, menu::kSettingsChangeName}, true, {menu::kSettingsMenu, ticker::kTickerMenu, "Login"},
+       "Settings"},
+      {{menu::kMainMore}, true, {screens::kMoreMenu}, "Main"},
+      {{menu::kMainShop}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Main"},
+      {{ticker::kTickerCurrencyImage}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Ticker"},
+      {{menu::kMainStar}, true, {screens::kFeatureMenu}, "Main", "ShowFeature: not built yet"},
+      {{menu::kMainEquipment}, true, {ticker::kTickerMenu, screens::kEquipmentMenu}, "Main",
+       "ShowEquipment: not built yet"},
   };
   for (const Case& c : cases) {
     std::string label = std::string(c.presses.back()) + (c.named ? "" : " (no name)");
     MenusGame g;
     g.m.GetMenus().SetPlayerName(c.named ? "Kicker" : "");
     for (std::string_view name : c.presses) g.Press(name);
-    for (std::string_view s : kScreens) {
+    // The screens, and the name dialog ("Login").
+    std::vector<std::string_view> all(screens::kScreens.begin(), screens::kScreens.end());
+    all.push_back("Login");
+    for (std::string_view s : all) {
       bool expected = std::find(c.shown.begin(), c.shown.end(), s) != c.shown.end();
       EXPECT_EQ(g.Shown(s), expected) << label << ": " << s;
     }

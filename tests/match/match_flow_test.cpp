@@ -202,9 +202,14 @@ TEST(MatchFlowTest, TheFrameworkAndTheGamesScreenBothHearAPress) {
   MatchGame m;
   ASSERT_TRUE(m.PlayStarted());
   std::vector<std::string> screen, rematch;
-  // The game-over screen holds its group: a second screen for it is refused.
+  // The game-over screen holds its group: a second screen for it is refused,
+  // and so is one for a taken group beside it, which keeps its screen.
   EXPECT_NE(m.GetGame().Screens().ScreenOf(ScreenGroup::GameOver), nullptr);
   EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::GameOver}));
+  Screen* settings = m.GetGame().Screens().ScreenOf(ScreenGroup::Settings);
+  EXPECT_FALSE(m.GetGame().Screens().Add(std::make_unique<Heard>(screen), {ScreenGroup::Settings,
+                                                                           ScreenGroup::GameOver}));
+  EXPECT_EQ(m.GetGame().Screens().ScreenOf(ScreenGroup::Settings), settings);
   m.GetMenus().SetButtonGroup(ButtonGroup::GameOver, [&](std::string_view name) { rematch.emplace_back(name); });
   m.GetMenus().ButtonWasPressedBroadcast("GameOverQuit");
   EXPECT_TRUE(screen.empty());

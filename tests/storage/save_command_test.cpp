@@ -70,6 +70,7 @@ TEST_F(SaveCommandTest, GetDecodesOneValue) {
       {"Sensitivity --as float", "1.5"},
       {"ClaimedPrizeBefore --as bool", "true"},
       {"PlayerName --as text", "Kicker Two"},
+      {"PlayerName", "Kicker Two"},  // text unless told
       {"Missing --as int", "0"},
       {"Missing --as date", "1/1/2011 1:00:00 AM"},
       {"PlayerName --as int", "0"},

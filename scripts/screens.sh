@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A picture of each of the game's screens at 960x540 and 2340x1080, in
+# English and in Chinese: the game in the window (under xvfb-run when there
+# is no display) plays a tour of the menus with the scripted player
+# (kickvale --script), taking a shot of each screen on a fresh data folder.
+#
+#   scripts/screens.sh [OUT]     pictures in OUT/<language>-<size>/<screen>.png
+#                                (default build/screens)
+#
+# KICKVALE=path/to/kickvale uses that program; otherwise the release build
+# is made first (as scripts/play.sh does). Each run's events and log go to
+# OUT/<language>-<size>/run.log; the script stops at the first screen that
+# does not come up, and this script then says which.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/screens}
+if [[ -z "${KICKVALE:-}" ]]; then
+  scripts/install-deps.sh
+  cmake --preset release
+  cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target kickvale
+  KICKVALE=build/release/apps/kickvale
+fi
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# The tour: every screen the menus reach, each shot and left by its back
+# button. @DIR@ is the run's picture folder.
+tour() {
+  sed "s|@DIR@|$1|g" <<'EOF'
+await MainMenu shown 5
+# The screen uncovers from black as the menus come up.
+wait 1.5
+shot @DIR@/MainMenu.png
+tap MainPlay
+await Login shown 2
+wait 0.3
+shot @DIR@/NameEntry.png
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+type Kip
+wait 0.3
+shot @DIR@/NameEntryTooShort.png
+type er
+tap LoginSubmit
+await Login hidden 2
+tap MainPlay
+await PlayMenu shown 2
+shot @DIR@/PlayMenu.png
+tap PlaySingle
+await ChooseSeasonMenu shown 2
+shot @DIR@/ChooseSeasonMenu.png
+tap ChooseSeasonBack
+await MainMenu shown 2
+tap MainPlay
+await PlayMenu shown 2
+tap PlayOnline
+await ChooseOnlineMenu shown 2
+shot @DIR@/ChooseOnlineMenu.png
+tap ChooseOnlineWest
+await OnlineMenu shown 2
+shot @DIR@/OnlineMenu.png
+tap OnlinePlay
+await BoostListMenu shown 2
+shot @DIR@/BoostListMenu.png
+tap BoostListBack
+await OnlineMenu shown 2
+tap OnlineBack
+await PlayMenu shown 2
+tap PlayBack
+await MainMenu shown 2
+tap MainProfile
+await ProfileMenu shown 2
+shot @DIR@/ProfileMenu.png
+tap ProfileBack
+await MainMenu shown 2
+tap MainSettings
+await SettingsMenu shown 2
+shot @DIR@/SettingsMenu.png
+tap SettingsBack
+await MainMenu shown 2
+tap MainShop
+await StoreMenu shown 2
+shot @DIR@/StoreMenu.png
+tap StoreBack
+await StoreMenu hidden 2
+tap MainMore
+await MoreMenu shown 2
+shot @DIR@/MoreMenu.png
+tap MoreBack
+await MainMenu shown 2
+tap MainStar
+await FeatureMenu shown 2
+shot @DIR@/FeatureMenu.png
+tap FeatureBack
+await MainMenu shown 2
+tap MainEquipment
+await EquipmentMenu shown 2
+shot @DIR@/EquipmentMenu.png
+tap EquipmentBack
+await MainMenu shown 2
+EOF
+}
+
+# Screens no tap reaches before the season, the match's end and the rank
+# logic are built: shown at once (--screen), one picture each.
+shown_at_once=(SeasonRMenu SeasonPMenu SeasonMatchMenu GameOverMenu VideoGoldMenu RankedUpMenu)
+
+status=0
+for language in English Chinese; do
+  for size in 960x540 2340x1080; do
+    dir="$out/$language-$size"
+    rm -rf "$dir"
+    mkdir -p "$dir/data" "$dir/scripts"
+    tour "$dir" >"$dir/scripts/tour.txt"
+    run=("$KICKVALE" --size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache"
+         --seed 1 --events --script "$dir/scripts/tour.txt")
+    if [[ -z "${DISPLAY:-}" ]]; then
+      run=(xvfb-run -a -s "-screen 0 2400x1200x24" "${run[@]}")
+    fi
+    if ! SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
+      echo "$language $size: the tour stopped: $(grep -o '"reason":"[^"]*"' "$dir/run.log" | head -1) (see $dir/run.log)"
+      status=1
+    fi
+    for screen in "${shown_at_once[@]}"; do
+      printf 'await %s shown 5\nwait 1.5\nshot %s/%s.png\n' "$screen" "$dir" "$screen" >"$dir/scripts/$screen.txt"
+      one=("${run[@]}")
+      one[${#one[@]}-1]="$dir/scripts/$screen.txt"
+      one+=(--screen "$screen")
+      rm -rf "$dir/data" && mkdir -p "$dir/data"
+      if ! SDL_AUDIODRIVER=dummy "${one[@]}" >>"$dir/run.log" 2>&1; then
+        echo "$language $size: no picture of $screen (see $dir/run.log)"
+        status=1
+      fi
+    done
+    echo "$language $size: $(ls "$dir"/*.png 2>/dev/null | wc -l) pictures in $dir"
+  done
+done
+exit $status
