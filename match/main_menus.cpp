@@ -45,21 +45,6 @@ constexpr std::array<std::string_view, 7> kMenuFiles = {
     "ui/main_menu", "ui/play", "ui/profile", "ui/settings", "ui/boost_list", "ui/ticker", "ui/ranked_up",
 };
 
-// The menus' buttons tint their icons and labels with their backgrounds.
-UiFactories TintingSelectables() {
-  UiFactories f;
-  f.button = [](Node& n, bool tint) -> ui::Button& {
-    return tint ? n.Add<MultiChildButton>() : n.Add<ui::Button>();
-  };
-  f.inputField = [](Node& n, bool tint) -> ui::InputField& {
-    return tint ? n.Add<MultiChildInputField>() : n.Add<ui::InputField>();
-  };
-  f.toggle = [](Node& n, bool tint) -> ui::Toggle& {
-    return tint ? n.Add<MultiChildToggle>() : n.Add<ui::Toggle>();
-  };
-  return f;
-}
-
 // The main menu and the header's buttons.
 class MainMenuScreen : public Screen {
  public:

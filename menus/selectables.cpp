@@ -67,4 +67,18 @@ template class MultiChild<ui::Button>;
 template class MultiChild<ui::InputField>;
 template class MultiChild<ui::Toggle>;
 
+UiFactories TintingSelectables() {
+  UiFactories f;
+  f.button = [](Node& n, bool tint) -> ui::Button& {
+    return tint ? n.Add<MultiChildButton>() : n.Add<ui::Button>();
+  };
+  f.inputField = [](Node& n, bool tint) -> ui::InputField& {
+    return tint ? n.Add<MultiChildInputField>() : n.Add<ui::InputField>();
+  };
+  f.toggle = [](Node& n, bool tint) -> ui::Toggle& {
+    return tint ? n.Add<MultiChildToggle>() : n.Add<ui::Toggle>();
+  };
+  return f;
+}
+
 }  // namespace kv

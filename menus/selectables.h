@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "content/ui_file.h"
 #include "engine/ui.h"
 
 namespace kv {
@@ -52,5 +53,10 @@ class MultiChildToggle : public MultiChild<ui::Toggle> {};
 extern template class MultiChild<ui::Button>;
 extern template class MultiChild<ui::InputField>;
 extern template class MultiChild<ui::Toggle>;
+
+// The UI files' elements as the game's menus make them: buttons, input
+// fields and toggles marked to tint their icon and label with their
+// background.
+UiFactories TintingSelectables();
 
 }  // namespace kv

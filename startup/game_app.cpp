@@ -15,21 +15,6 @@ namespace kv {
 
 namespace {
 
-// The game's menus tint a button's icon and label with its background.
-UiFactories GameSelectables() {
-  UiFactories f;
-  f.button = [](Node& n, bool tint) -> ui::Button& {
-    return tint ? n.Add<MultiChildButton>() : n.Add<ui::Button>();
-  };
-  f.inputField = [](Node& n, bool tint) -> ui::InputField& {
-    return tint ? n.Add<MultiChildInputField>() : n.Add<ui::InputField>();
-  };
-  f.toggle = [](Node& n, bool tint) -> ui::Toggle& {
-    return tint ? n.Add<MultiChildToggle>() : n.Add<ui::Toggle>();
-  };
-  return f;
-}
-
 // The one of the pair that is there, the override first.
 template <class Feature>
 Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
@@ -81,7 +66,7 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
 
 void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, const GameFeatureOverrides& features) {
   LoadedUi ui = LoadUiFile(engine_->GetScene(), engine_->GetResources(), engine_->GetLog(), kGameUi,
-                           GameSelectables());
+                           TintingSelectables());
   MenusContext context{*saver_, *loc_, settings_, device_, menusInstance_, std::move(ui.palette), {}, {}};
   // Without a match (the start scene), the screen is uncovered as soon as
   // the menus are up; with one, the match's LoadGame uncovers it.
@@ -92,7 +77,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   // The name dialog goes in after the screens (each goes in just under the
   // popups), so it draws over whichever screen opened it.
   if (!withMatch) {
-    AddTextInputUi(*engine_, GameSelectables());
+    AddTextInputUi(*engine_, TintingSelectables());
     return;
   }
   const GameFeatureOverrides& o = features;
@@ -102,7 +87,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
                     Pick(o.settlement, own.settlement), Pick(o.reports, own.reports),
                     Pick(o.sharing, own.sharing), Pick(o.live, own.live), Pick(o.ads, own.ads)};
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
-  AddTextInputUi(*engine_, GameSelectables());
+  AddTextInputUi(*engine_, TintingSelectables());
   camera.Add<Matchmaking>(match_->GetGame());
   Game& game = match_->GetGame();
   static_cast<CareerHeader&>(*features_.career)

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/http_client.h"
+#include "tests/support/scratch_dir.h"
 
 namespace kv::server {
 namespace {
@@ -29,18 +30,10 @@ Answer Echo(const Request& request) {
   return answer;
 }
 
-class TempDir {
+// A scratch directory of this test's own.
+class TempDir : public test::ScratchDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kickvale-http-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : ScratchDir("kickvale-http") {}
 };
 
 class HttpServerTest : public ::testing::Test {

@@ -31,6 +31,7 @@
 
 #include "server/store/store.h"
 #include "tests/support/http_client.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -41,18 +42,10 @@ constexpr int kKills = 6;
 constexpr int kClients = 4;
 constexpr int kGiveUpAfter = 3000;
 
-class TempDir {
+// A scratch directory of this test's own.
+class TempDir : public test::ScratchDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kickvale-crash-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : ScratchDir("kickvale-crash") {}
 };
 
 // One kickvale-server this test started; only this pid is ever signalled.
