@@ -31,11 +31,18 @@ class ScreensAtStart : public Behaviour {
     }
     const MenuState& state = game_.State();
     if (state.LoadingGame || state.GameMode != 0) return;
+    // As the game opens them: every screen but the prize screen takes the
+    // main menu's place, and the match's end is shown without the header.
+    Menus& menus = game_.Links().menus;
+    for (const std::string& name : names_) {
+      if (name != frame::kStoreMenu) menus.Hid(frame::kMainMenu);
+      if (name == frame::kGameOverMenu || name == frame::kVideoGoldMenu) menus.Hid(frame::kTickerMenu);
+    }
     for (const std::string& name : names_) {
       if (name == frame::kStoreMenu) {
         StoreScreen::ShowStore(game_);
       } else {
-        game_.Links().menus.Sho(name);
+        menus.Sho(name);
       }
     }
     shown_ = true;

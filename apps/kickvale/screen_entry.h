@@ -1,5 +1,6 @@
 // `kickvale --screen NAME[,NAME...]`: goes to the menus at once and shows
-// those menu screens (their elements, "StoreMenu", "SeasonRMenu" ...) as
+// those menu screens (their elements, "StoreMenu", "SeasonRMenu" ...) in
+// the main menu's place (the match's end without the header) as
 // soon as the menus are up, so a picture can be taken of them:
 //
 //   kickvale --screenshot store.png --at 3 --size 2340x1080 --language Chinese --screen StoreMenu
