@@ -5,6 +5,7 @@
 #include "content/ui_file.h"
 #include "engine/backend.h"
 #include "career/career_header.h"
+#include "career/leaderboard_screen.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
@@ -27,10 +28,14 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
-  f.screens = std::make_unique<NullMenuScreens>(log, saver, menus);
+  // The reports pay achievements' gold through the career; the leaderboard
+  // screen is theirs.
+  auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
+  f.screens = std::make_unique<LeaderboardMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), log,
+                                                       *reports, menus);
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<NullSettlement>(log);
-  f.reports = std::make_unique<NullScoreReports>(log);
+  f.reports = std::move(reports);
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
   f.ads = std::make_unique<NullAdvertising>(log);
@@ -92,6 +97,10 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   Game& game = match_->GetGame();
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
+  menus.Hooks().initializeAchievements = [&reports = static_cast<CareerReports&>(*own.reports), loc = loc_.get()](Menus&) {
+    reports.InitializeAchievements(loc);
+    reports.InitializeLeaderboards(loc);
+  };
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }
