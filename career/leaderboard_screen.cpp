@@ -32,12 +32,10 @@ void SetText(Node& root, const std::string& name, const std::string& text) {
 
 }  // namespace
 
-Node* LeaderboardMenuScreens::Screen(Menus& menus) {
-  if (Node* n = screen_.Get()) return n;
-  Scene& scene = menus.GetNode().GetScene();
+void AddLeaderboardScreenUi(Scene& scene) {
   Engine& engine = scene.GetEngine();
-  Node* ui = menus.NewUi();
-  if (!ui) return nullptr;
+  Node* ui = scene.Find(names::kUi);
+  if (!ui) return;
   Node* above = ui->FindChild(names::kPopup);
   LoadedUi loaded = LoadUiFile(scene, engine.GetResources(), engine.GetLog(), "ui/leaderboards", TintingSelectables());
   for (const NodeRef& root : loaded.roots) {
@@ -45,12 +43,18 @@ Node* LeaderboardMenuScreens::Screen(Menus& menus) {
     if (!n) continue;
     n->SetParent(ui, false);
     if (above) n->SetSiblingIndex(above->SiblingIndex());
-    if (n->Name() == leaderboards::kMenu) screen_ = n;
   }
-  Menus* m = &menus;
-  menus.SetButtonGroup(ButtonGroup::Leaderboards, [m](std::string_view name) {
-    if (name == leaderboards::kClose) m->Hid(leaderboards::kMenu);
-  });
+}
+
+Node* LeaderboardMenuScreens::Screen(Menus& menus) {
+  if (!screen_.Get()) screen_ = Menus::FindActiveOrInactive(menus.NewUi(), leaderboards::kMenu);
+  if (!closeHeard_) {
+    Menus* m = &menus;
+    menus.SetButtonGroup(ButtonGroup::Leaderboards, [m](std::string_view name) {
+      if (name == leaderboards::kClose) m->Hid(leaderboards::kMenu);
+    });
+    closeHeard_ = true;
+  }
   return screen_.Get();
 }
 

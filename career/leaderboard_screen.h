@@ -15,6 +15,7 @@
 #include "career/menu_screens.h"
 #include "career/score_reports.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "menus/menus.h"
 
 namespace kv {
@@ -33,6 +34,10 @@ inline constexpr std::string_view kAchievementProgress = "LeaderboardsAchievemen
 inline constexpr std::string_view kTrophies = "LeaderboardsTrophies";
 }  // namespace leaderboards
 
+// Builds the screen's UI under "UI", below the popups: before the menus
+// start, so the framework hooks its button and puts its texts in.
+void AddLeaderboardScreenUi(Scene& scene);
+
 // The other screens stay `inner`'s; this one takes ShowLeaderboards.
 class LeaderboardMenuScreens : public MenuScreens {
  public:
@@ -50,7 +55,7 @@ class LeaderboardMenuScreens : public MenuScreens {
   void Tutorial() override { inner_->Tutorial(); }
 
  private:
-  // The screen's UI, built under "UI" below the popups the first time.
+  // The screen's UI (AddLeaderboardScreenUi), with its close button heard.
   Node* Screen(Menus& menus);
   void Fill(Node& screen);
 
@@ -59,6 +64,7 @@ class LeaderboardMenuScreens : public MenuScreens {
   CareerReports& reports_;
   const MenusInstance& menus_;
   NodeRef screen_;
+  bool closeHeard_ = false;
 };
 
 }  // namespace kv

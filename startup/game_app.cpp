@@ -92,6 +92,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
                     Pick(o.settlement, own.settlement), Pick(o.reports, own.reports),
                     Pick(o.sharing, own.sharing), Pick(o.live, own.live), Pick(o.ads, own.ads)};
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
+  AddLeaderboardScreenUi(engine_->GetScene());
   AddTextInputUi(*engine_, TintingSelectables());
   camera.Add<Matchmaking>(match_->GetGame());
   Game& game = match_->GetGame();

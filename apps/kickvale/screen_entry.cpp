@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "career/leaderboard_screen.h"
 #include "engine/engine.h"
 #include "match/frame_names.h"
 #include "match/frame_screens.h"
@@ -41,6 +42,8 @@ class ScreensAtStart : public Behaviour {
     for (const std::string& name : names_) {
       if (name == frame::kStoreMenu) {
         StoreScreen::ShowStore(game_);
+      } else if (name == leaderboards::kMenu) {
+        game_.Links().screens.ShowLeaderboards();  // built when it first opens
       } else {
         menus.Sho(name);
       }

@@ -350,14 +350,13 @@ TEST(MatchFlowTest, FourGoodKicksInARowLightTheFireAndThenScoreTwo) {
   EXPECT_EQ(m.App().GetSaver().GetInt("kicks"), m.EventsOf("match")[0]["kicks"].get<int>());
 }
 
-TEST(MatchFlowTest, TheFeaturesNotBuiltYetSayOnceThatTheyAreNot) {
+TEST(MatchFlowTest, TheSetUpCompletesPlayAMatch) {
   MatchGame m;
-  m.GetEngine().GetLog().SetCapture(true);
   ASSERT_TRUE(m.PlayStarted());
-  // The set-up reports "playAMatch" twice; the app's stand-in says it once.
-  int lines = 0;
-  for (const auto& line : m.GetEngine().GetLog().Lines()) lines += line.text == "Achievement: not built yet";
-  EXPECT_EQ(lines, 1);
+  // The set-up reports "playAMatch" (twice): it is complete and stored.
+  Saver& saver = m.App().GetSaver();
+  EXPECT_FLOAT_EQ(saver.GetFloat("playAMatch"), 100);
+  EXPECT_TRUE(saver.GetBoolean("playAMatchLocalReported"));
 }
 
 TEST(MatchFlowTest, TheSettlementIsHandedTheSummaryTheMatchLineIsWrittenFrom) {
