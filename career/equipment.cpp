@@ -25,6 +25,12 @@ constexpr std::array<std::array<float, 3>, 11> kBallStats = {{
     {0.99f, 0.96f, 0.97f},
 }};
 
+// The balls' names, the diamond ball's the one the screen's header shows.
+constexpr std::array<const char*, 11> kBallNames = {
+    "Sandlot", "Crimson", "Harbor", "Meadow", "Goldrush", "Royal",
+    "Lagoon", "Ember", "Nightfall", "Glacier", "DIAMOND",
+};
+
 // The panels' colours of each ball, drawn as two-tone stripes.
 constexpr std::array<std::array<Color, 2>, 11> kBallColors = {{
     {{{0.55f, 0.32f, 0.18f, 1}, {0.95f, 0.95f, 0.95f, 1}}},
@@ -64,7 +70,7 @@ std::vector<EquipmentData> MakeEquipment() {
   ball.Items.resize(kBallStats.size());
   for (std::size_t i = 0; i < kBallStats.size(); ++i) {
     EquipmentItem& item = ball.Items[i];
-    item.Name = i == kDiamondItem ? "DIAMOND" : "Ball " + FormatInt(static_cast<long long>(i) + 1);
+    item.Name = kBallNames[i];
     item.BaseStats.assign(ball.UpgradeCategories.size(), 0.0f);
     for (std::size_t s = 0; s < item.BaseStats.size() && s < 3; ++s) item.BaseStats[s] = kBallStats[i][s];
     item.Texture = {StripedBall(kBallColors[i][0], kBallColors[i][1])};
@@ -73,7 +79,8 @@ std::vector<EquipmentData> MakeEquipment() {
 }
 
 ImageRef DiamondBallTexture() {
-  return Image::Later(32, 16, {0.75f, 0.92f, 1, 1}, [](Image& image) {
+  // One picture for every diamond ball drawn.
+  static const ImageRef diamond = Image::Later(32, 16, {0.75f, 0.92f, 1, 1}, [](Image& image) {
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
         // Facets: a diagonal lattice of light and shade.
@@ -83,6 +90,7 @@ ImageRef DiamondBallTexture() {
       }
     }
   });
+  return diamond;
 }
 
 float EquipmentStatsCalculate(const std::vector<EquipmentData>& equipment, int kind, int item, int tier, int stat) {

@@ -5,6 +5,7 @@
 #include "content/ui_file.h"
 #include "engine/backend.h"
 #include "career/career_header.h"
+#include "match/equipment_screens.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
@@ -27,7 +28,7 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
-  f.screens = std::make_unique<NullMenuScreens>(log, saver, menus);
+  f.screens = std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus);
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<NullSettlement>(log);
   f.reports = std::make_unique<NullScoreReports>(log);
