@@ -41,6 +41,9 @@ class ScreensAtStart : public Behaviour {
     for (const std::string& name : names_) {
       if (name == frame::kStoreMenu) {
         StoreScreen::ShowStore(game_);
+      } else if (name == frame::kEquipmentMenu) {
+        game_.ResetCurrent();
+        game_.Links().screens.ShowEquipment(game_.EquipmentKind);
       } else {
         menus.Sho(name);
       }
