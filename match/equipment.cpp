@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kEquipmentBallMesh = "EquipmentBallMesh";
 // In the camera's space: in the gap between the item buttons and the stats
-// card, a little larger than the main menu's ball.
+// card, larger than the main menu's ball.
 constexpr Vec3 kEquipmentBallAt{0.12f, -0.05f, 2.4f};
 
 // Shows the ball on show exactly while the equipment screen shows; the
@@ -63,7 +63,7 @@ void AddEquipmentBall(Engine& engine, Game& game) {
   ball.SetLocalEulerAngles({-20, 0, 0});
   ball.SetActive(false);
   using P = BallPhysics;
-  FootballArt football = MakeFootballArt(1.4f * P::kRadius, 1.4f * P::kRadius / 1.64f);
+  FootballArt football = MakeFootballArt(2 * P::kRadius, 2 * P::kRadius / 1.64f);
   Node& mesh = scene.CreateNode(std::string(kEquipmentBallMesh), &ball);
   mesh.Add<MeshRenderer>(football.ball, MakeMaterial(Shader::Lit, {1, 1, 1, 1}, nullptr));
   Node& laces = scene.CreateNode("EquipmentBallLaces", &ball);
