@@ -25,7 +25,13 @@ constexpr std::array<std::array<float, 3>, 11> kBallStats = {{
     {0.99f, 0.96f, 0.97f},
 }};
 
-// The panels' colours of each ball, drawn as two-tone stripes.
+// The balls' names, the diamond ball's the one the screen's header shows.
+constexpr std::array<const char*, 11> kBallNames = {
+    "Sandlot", "Crimson", "Harbor", "Meadow", "Goldrush", "Royal",
+    "Lagoon", "Ember", "Nightfall", "Glacier", "DIAMOND",
+};
+
+// Each ball's leather and trim colours.
 constexpr std::array<std::array<Color, 2>, 11> kBallColors = {{
     {{{0.55f, 0.32f, 0.18f, 1}, {0.95f, 0.95f, 0.95f, 1}}},
     {{{0.85f, 0.15f, 0.12f, 1}, {0.98f, 0.98f, 0.98f, 1}}},
@@ -40,15 +46,37 @@ constexpr std::array<std::array<Color, 2>, 11> kBallColors = {{
     {{{0.70f, 0.90f, 1.00f, 1}, {1.00f, 1.00f, 1.00f, 1}}},
 }};
 
-// The balls' textures are painted when first drawn.
-ImageRef StripedBall(Color a, Color b) {
-  return Image::Later(32, 16, a, [b](Image& image) {
+// How a group's balls are trimmed: the first group's two thin bands near
+// the tips, the second's one broad band round each end, the third's
+// two-tone halves with a band between; the diamond ball has a look of its
+// own (DiamondBallTexture).
+enum class Trim { Bands, BroadBands, Halves };
+
+Trim TrimOf(std::size_t item) {
+  if (item <= 3) return Trim::Bands;
+  if (item <= 6) return Trim::BroadBands;
+  return Trim::Halves;
+}
+
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The balls' textures are painted when first drawn: u round the ball,
+// v from tip to tip.
+ImageRef TrimmedBall(Color leather, Color trim, Trim kind) {
+  return Image::Later(64, 32, leather, [leather, trim, kind](Image& image) {
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
-        // Two bands round the ball and laces along the top.
-        bool band = (y >= 3 && y < 5) || (y >= 11 && y < 13);
-        bool lace = y >= 6 && y < 10 && x >= 12 && x < 20 && x % 2 == 0;
-        if (band || lace) image.SetPixel(x, y, b);
+        bool band = false;
+        switch (kind) {
+          case Trim::Bands: band = (y >= 6 && y < 9) || (y >= 23 && y < 26); break;
+          case Trim::BroadBands: band = (y >= 4 && y < 10) || (y >= 22 && y < 28); break;
+          case Trim::Halves: band = y >= 15 && y < 17; break;
+        }
+        Color c = leather;
+        if (kind == Trim::Halves && x >= image.width / 2) c = Darker(leather, 0.7f);
+        // A fine grain, so the leather does not look painted on.
+        if ((x * 7 + y * 13) % 11 == 0) c = Darker(c, 0.9f);
+        image.SetPixel(x, y, band ? trim : c);
       }
     }
   });
@@ -64,16 +92,17 @@ std::vector<EquipmentData> MakeEquipment() {
   ball.Items.resize(kBallStats.size());
   for (std::size_t i = 0; i < kBallStats.size(); ++i) {
     EquipmentItem& item = ball.Items[i];
-    item.Name = i == kDiamondItem ? "DIAMOND" : "Ball " + FormatInt(static_cast<long long>(i) + 1);
+    item.Name = kBallNames[i];
     item.BaseStats.assign(ball.UpgradeCategories.size(), 0.0f);
     for (std::size_t s = 0; s < item.BaseStats.size() && s < 3; ++s) item.BaseStats[s] = kBallStats[i][s];
-    item.Texture = {StripedBall(kBallColors[i][0], kBallColors[i][1])};
+    item.Texture = {TrimmedBall(kBallColors[i][0], kBallColors[i][1], TrimOf(i))};
   }
   return {ball};
 }
 
 ImageRef DiamondBallTexture() {
-  return Image::Later(32, 16, {0.75f, 0.92f, 1, 1}, [](Image& image) {
+  // One picture for every diamond ball drawn.
+  static const ImageRef diamond = Image::Later(32, 16, {0.75f, 0.92f, 1, 1}, [](Image& image) {
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
         // Facets: a diagonal lattice of light and shade.
@@ -83,6 +112,7 @@ ImageRef DiamondBallTexture() {
       }
     }
   });
+  return diamond;
 }
 
 float EquipmentStatsCalculate(const std::vector<EquipmentData>& equipment, int kind, int item, int tier, int stat) {

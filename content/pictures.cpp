@@ -200,6 +200,30 @@ void VersusEmblem(Art& a) {
   a.painter.Fill(StrokeTextShape(vs), Paint::Linear(a.V(0, 54), {1, 1, 0.9f, 1}, a.V(0, 116), {1, 0.72f, 0.12f, 1}));
 }
 
+// The equipped ball's badge: a green disc with a white tick.
+void CheckMark(Art& a) {
+  const float w = a.w, h = a.h;
+  a.painter.Fill(PaintShape::Circle(a.V(w / 2, h / 2), a.L(w / 2 - 1)),
+                 Paint::Linear(a.V(0, 0), {0.45f, 1, 0.45f, 1}, a.V(0, h), {0.12f, 0.62f, 0.2f, 1}));
+  a.painter.Fill(PaintShape::Strokes({{a.V(w * 0.26f, h * 0.52f), a.V(w * 0.43f, h * 0.7f), a.V(w * 0.75f, h * 0.32f)}},
+                                     a.L(w * 0.12f)),
+                 Paint::Solid({1, 1, 1, 1}));
+}
+
+// The diamond ball's button: a cut gem on the button's glass.
+void DiamondButton(Art& a) {
+  const float w = a.w, h = a.h;
+  ScoreBox(a);
+  const float cx = w / 2, top = h * 0.18f, girdle = h * 0.4f, tip = h * 0.86f, half = w * 0.3f;
+  a.painter.Fill(PaintShape::Polygon({a.V(cx - half * 0.55f, top), a.V(cx + half * 0.55f, top), a.V(cx + half, girdle),
+                                      a.V(cx, tip), a.V(cx - half, girdle)}),
+                 Paint::Linear(a.V(0, top), {0.85f, 0.97f, 1, 1}, a.V(0, tip), {0.3f, 0.65f, 0.95f, 1}));
+  a.painter.Fill(PaintShape::Polygon({a.V(cx - half * 0.55f, top), a.V(cx, girdle), a.V(cx - half, girdle)}),
+                 Paint::Solid({1, 1, 1, 0.55f}));
+  a.painter.Fill(PaintShape::Polygon({a.V(cx, girdle), a.V(cx + half, girdle), a.V(cx, tip)}),
+                 Paint::Solid({0.1f, 0.35f, 0.7f, 0.35f}));
+}
+
 // Each picture: its name, its size in canvas units and pixels per unit,
 // the version of its code (part of its cache key: bump it when the picture
 // changes) and its painting.
@@ -231,6 +255,8 @@ const Entry kPictures[] = {
     {"Hud/VersusBackdrop", {320, 180, 1, {0, 0, 0, 1}}, 1, VersusBackdrop},
     {"Hud/Versus", {170, 170, 1.5f}, 1, VersusEmblem},
     {"Hud/Card", {330, 340, 1}, 1, [](Art& a) { Panel(a, 22, kGold, true); }},
+    {"Hud/Check", {24, 24}, 1, CheckMark},
+    {"Hud/DiamondButton", {64, 54}, 1, DiamondButton},
 };
 
 // Painted when first drawn (and kept in the picture cache).

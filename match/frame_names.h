@@ -37,6 +37,15 @@ inline constexpr std::string_view kEquipmentBack = "EquipmentBack";
 inline constexpr std::string_view kEquipmentButtonPrefix = "EquipmentButton";
 inline constexpr std::string_view kEquipmentStatValuePrefix = "EquipmentStatValues";
 inline constexpr std::string_view kEquipmentFillPrefix = "EquipmentFills";
+inline constexpr std::string_view kEquipmentHeaderPrefix = "EquipmentHeaders";
+inline constexpr std::string_view kEquipmentHeaderTextPrefix = "EquipmentHeaderTexts";
+inline constexpr std::string_view kEquipmentCheckPrefix = "EquipmentChecks";
+inline constexpr std::string_view kEquipmentUnlockBadgePrefix = "EquipmentUnlockBadges";
+inline constexpr std::string_view kEquipmentUnlockButton = "EquipmentUnlockButton";
+inline constexpr std::string_view kEquipmentButtonDiamondSprite = "EquipmentButtonDiamondSprite";
+// The ball on show, a 3D node under the camera drawn while the screen shows.
+inline constexpr std::string_view kEquipmentBall = "EquipmentBall";
+inline constexpr int kEquipmentHeaders = 5;
 inline constexpr int kEquipmentItems = 11;
 inline constexpr int kEquipmentStats = 3;
 

@@ -129,6 +129,7 @@ void AddMenuFrames(Engine& engine, Game& game) {
     }
   }
   if (ui) FillFrames(*ui, game);
+  AddEquipmentBall(engine, game);
   AddScreen<StoreScreen>(engine, game, {ScreenGroup::Store}, "StoreScreen");
   AddScreen<MoreScreen>(engine, game, {ScreenGroup::MoreBack}, "MoreScreen");
   AddScreen<EquipmentScreen>(engine, game, {ScreenGroup::Equipment}, "EquipmentScreen");

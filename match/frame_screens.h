@@ -66,6 +66,11 @@ class MoreScreen : public Screen {
   Game& game_;
 };
 
+// The ball on show in the equipment screen (match/equipment.cpp): a 3D
+// ball under the camera, drawn while the screen shows, in the look of the
+// ball on show (Game::ShowEquipment).
+void AddEquipmentBall(Engine& engine, Game& game);
+
 // The equipment screen: "EquipmentButton" + n shows ball n,
 // "EquipmentBack" returns to the main menu.
 class EquipmentScreen : public Screen {

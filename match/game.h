@@ -184,6 +184,11 @@ class Game : public Behaviour {
   void ChooseBall(bool isYou, int type, int tier);
   void SetEquipment(int kind, int item, int tier);
   void ResetCurrent();
+  // The equipment screen for a kind, equipping the item on show.
+  void ShowEquipment(int kind);
+  // A stat as the screen shows it: x1000 to the nearest integer, halves to
+  // the even one (0.24 shows as 240).
+  static int ShownStat(float value);
   static float LocationToYards(float z);
 
   // The fire effects shown: a kicker is on fire while its fire shows.

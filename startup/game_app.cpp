@@ -6,6 +6,7 @@
 #include "engine/backend.h"
 #include "career/career_header.h"
 #include "career/leaderboard_screen.h"
+#include "match/equipment_screens.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
@@ -29,10 +30,11 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
   // The reports pay achievements' gold through the career; the leaderboard
-  // screen is theirs.
+  // screen is theirs, the equipment screen the match's.
   auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
-  f.screens = std::make_unique<LeaderboardMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), log,
-                                                       *reports, menus);
+  f.screens = std::make_unique<LeaderboardMenuScreens>(
+      std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), log,
+      *reports, menus);
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<NullSettlement>(log);
   f.reports = std::move(reports);

@@ -44,6 +44,9 @@ class ScreensAtStart : public Behaviour {
         StoreScreen::ShowStore(game_);
       } else if (name == leaderboards::kMenu) {
         game_.Links().screens.ShowLeaderboards();  // built when it first opens
+      } else if (name == frame::kEquipmentMenu) {
+        game_.ResetCurrent();
+        game_.Links().screens.ShowEquipment(game_.EquipmentKind);
       } else {
         menus.Sho(name);
       }

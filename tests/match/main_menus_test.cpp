@@ -98,8 +98,7 @@ TEST(MainMenusTest, ButtonsOpenTheScreensTheirGroupsName) {
       {{menu::kMainShop}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Main"},
       {{ticker::kTickerCurrencyImage}, true, {menu::kMainMenu, ticker::kTickerMenu, screens::kStoreMenu}, "Ticker"},
       {{menu::kMainStar}, true, {screens::kFeatureMenu}, "Main", "ShowFeature: not built yet"},
-      {{menu::kMainEquipment}, true, {ticker::kTickerMenu, screens::kEquipmentMenu}, "Main",
-       "ShowEquipment: not built yet"},
+      {{menu::kMainEquipment}, true, {ticker::kTickerMenu, screens::kEquipmentMenu}, "Main"},
   };
   for (const Case& c : cases) {
     std::string label = std::string(c.presses.back()) + (c.named ? "" : " (no name)");

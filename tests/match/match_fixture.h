@@ -40,11 +40,13 @@ struct MatchOptions {
   MenuScreens* screens = nullptr;
   // The screen's size (the backend's own: 960 x 540).
   std::optional<ScreenInfo> screen = std::nullopt;
+  // The save store's folder (empty: a fresh one of the backend's own).
+  std::filesystem::path dataDirectory = {};
 };
 
 class MatchGame {
  public:
-  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language, o.screen)) {
+  explicit MatchGame(MatchOptions o = {}) : backend_(Headless(o.language, o.screen, o.dataDirectory)) {
     GameAppOptions options;
     options.seed = o.seed;
     options.development = o.development;
@@ -129,8 +131,10 @@ class MatchGame {
   }
 
  private:
-  static HeadlessOptions Headless(const std::string& language, std::optional<ScreenInfo> screen) {
+  static HeadlessOptions Headless(const std::string& language, std::optional<ScreenInfo> screen,
+                                  std::filesystem::path dataDirectory) {
     HeadlessOptions h;
+    h.dataDirectory = std::move(dataDirectory);
     h.language = language;
     if (screen) h.screen = *screen;
     return h;
