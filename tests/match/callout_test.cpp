@@ -9,7 +9,7 @@
 #include "match/hud_names.h"
 #include "tests/match/match_fixture.h"
 
-namespace kv {
+namespace kv::match_test {
 namespace {
 
 std::string Shown(MatchGame& m, std::string_view box, std::string_view text) {
@@ -52,11 +52,15 @@ TEST(CalloutMatchTest, AGoodAndAWideKickAreCalledOutAndFadeWithinASecond) {
     ASSERT_TRUE(m.RunUntil([&] { return !g.Kicked; }, 400));
     m.Frames(1);
 
-    g.MeterPower = 1;
-    g.Kick({3000, 0});
-    ASSERT_TRUE(m.RunUntil([&] { return g.ResultIn; }, 400));
-    std::string wide = Shown(m, hud::kCallout, hud::kCalloutText);
-    EXPECT_TRUE(wide == c.wideLeft || wide == c.wideRight) << wide;
+    // Full power, pulled to either side: over the line outside an upright.
+    for (auto [swipe, wide] : {std::pair{-200.0f, c.wideLeft}, std::pair{200.0f, c.wideRight}}) {
+      g.MeterPower = 1;
+      g.Kick({swipe, 0});
+      ASSERT_TRUE(m.RunUntil([&] { return g.ResultIn; }, 400));
+      EXPECT_EQ(Shown(m, hud::kCallout, hud::kCalloutText), wide) << "swipe " << swipe;
+      ASSERT_TRUE(m.RunUntil([&] { return !g.Kicked; }, 400));
+      m.Frames(1);
+    }
     EXPECT_EQ(g.YourScore, 1);
   }
 }
@@ -77,4 +81,4 @@ TEST(CalloutMatchTest, TheTutorialsOwnKicksGetNone) {
 }
 
 }  // namespace
-}  // namespace kv
+}  // namespace kv::match_test
