@@ -62,6 +62,7 @@ TEST(CalloutMatchTest, AGoodAndAWideKickAreCalledOutAndFadeWithinASecond) {
       m.Frames(1);
     }
     EXPECT_EQ(g.YourScore, 1);
+
   }
 }
 
