@@ -62,7 +62,6 @@ TEST(CalloutMatchTest, AGoodAndAWideKickAreCalledOutAndFadeWithinASecond) {
       m.Frames(1);
     }
     EXPECT_EQ(g.YourScore, 1);
-
   }
 }
 
