@@ -84,6 +84,8 @@ void AddBoostScene(Engine& engine) {
     SetPicture(hud, hud::Indexed(hud::kBoostButtonPrefix, kind), badge);
     SetPicture(hud, hud::Indexed(hud::kBoostUsedPrefix, kind), badge);
     SetPicture(hud, hud::Indexed(hud::kBoostCrossPrefix, kind), cross);
+    // The wind read-out wears the no-wind badge while that boost holds.
+    if (kind == BoostKind::kNoWind) SetPicture(hud, std::string(hud::kScoreWindBoost), badge);
   }
 
   auto dots = MakeMaterial(Shader::Unlit, {1, 1, 1, 1}, MakeSoftDot(32));

@@ -250,6 +250,22 @@ void Game::PlayBoostParticles(bool yours, int kind) {
 // board: the player's on the left ("ScoreBoostTop"), the opponent's on the
 // right ("ScoreBoostBottom"). Buttons, badges and spots share one frame, so
 // their anchored positions compare.
+namespace {
+
+// Where a button stands, in the frame of the badges and the spots (pinned
+// at the board, the top middle): the column is pinned at the right edge, so
+// the two frames part by however wide the screen is.
+Vec2 InSpotFrame(const ui::RectTransform& from, const ui::RectTransform& spot) {
+  PixelRect a = from.ScreenRect(), b = spot.ScreenRect();
+  Vec2 size = from.Size();
+  if (size.x <= 0 || a.width <= 0) return from.AnchoredPosition();
+  float perUnit = a.width / size.x;
+  Vec2 apart{(a.x + a.width / 2 - (b.x + b.width / 2)) / perUnit, (a.y + a.height / 2 - (b.y + b.height / 2)) / perUnit};
+  return spot.AnchoredPosition() + apart;
+}
+
+}  // namespace
+
 Sequence Game::ShuffleBoost(bool wasYou, int kind) {
   const std::string badge = BadgeName(kind), button = ButtonName(kind);
   const std::string_view spot = wasYou ? hud::kScoreBoostTop : hud::kScoreBoostBottom;
@@ -263,7 +279,7 @@ Sequence Game::ShuffleBoost(bool wasYou, int kind) {
     auto* fromRect = from ? from->Get<ui::RectTransform>() : nullptr;
     auto* toRect = to ? to->Get<ui::RectTransform>() : nullptr;
     if (!badgeRect || !fromRect || !toRect) co_return;
-    BadgePlace place = ShuffleFrame(fromRect->AnchoredPosition(), toRect->AnchoredPosition(), to->LocalScale().x, i);
+    BadgePlace place = ShuffleFrame(InSpotFrame(*fromRect, *toRect), toRect->AnchoredPosition(), to->LocalScale().x, i);
     badgeRect->SetAnchoredPosition(place.position);
     b->SetLocalScale({place.scale, place.scale, 1});
     if (i >= 1) co_return;

@@ -50,6 +50,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "sim/launch.h"
+#include "sim/result.h"
 #include "match/hud_names.h"
 #include "match/meter.h"
 #include "match/play_request.h"
@@ -316,6 +317,10 @@ class Game : public Behaviour {
   Sequence FakeFindMatch();
   Sequence DetectResult();
   Sequence DetectResultOpp();
+  // The words a judged kick gets near the goal: shown for a moment and
+  // faded on the frame, never part of the judging.
+  void ShowCallout(bool yours, Callout callout, int points);
+  Sequence FadeCallout(std::string element);
   Sequence SwirlWind();
   Sequence DisplayWind();
   Sequence WindParticles();
@@ -328,6 +333,8 @@ class Game : public Behaviour {
   void HandleTouches();
   void MoveShadows();
   void RefreshWindReadout();
+  // The wind read-out while the no-wind boost holds the player's flight.
+  void ShowNoWindReadout(bool on);
   void ShowWind();
   void FollowCamera();
   void SetupWeather();

@@ -37,6 +37,14 @@ inline constexpr std::string_view kScoreWind = "ScoreWind";
 inline constexpr std::string_view kScoreWindText = "ScoreWindText";
 inline constexpr std::string_view kScoreWindLabel = "ScoreWindLabel";
 inline constexpr std::string_view kScoreWindArrow = "ScoreWindArrow";
+inline constexpr std::string_view kScoreWindBoost = "ScoreWindBoost";
+
+// The call-outs of judged kicks: the player's near the goal, the
+// opponent's smaller on its side. Each is a backing with its text inside.
+inline constexpr std::string_view kCallout = "Callout";
+inline constexpr std::string_view kCalloutText = "CalloutText";
+inline constexpr std::string_view kCalloutOpp = "CalloutOpp";
+inline constexpr std::string_view kCalloutOppText = "CalloutOppText";
 
 // The countdown, the letterbox bars, the notices and the versus card.
 inline constexpr std::string_view kCountdownMenu = "CountdownMenu";
@@ -75,6 +83,7 @@ inline constexpr std::string_view kBoostsHud = "BoostsHud";
 inline constexpr std::string_view kBoostsMenu = "BoostsMenu";
 inline constexpr std::string_view kBoostButtonPrefix = "Boosts";
 inline constexpr std::string_view kBoostLabelPrefix = "BoostsLabel";
+inline constexpr std::string_view kBoostLabelBackPrefix = "BoostsLabelBack";
 inline constexpr std::string_view kBoostCrossPrefix = "BoostsXs";
 inline constexpr std::string_view kBoostUsedPrefix = "BoostsUsed";
 inline constexpr std::string_view kScoreBoostTop = "ScoreBoostTop";

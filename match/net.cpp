@@ -42,6 +42,7 @@ Sequence ActivateNet::HitNet(float speed) {
 
 void BallCollision::OnCollisionEnter(const Collision& collision) {
   if (collision.OtherTag() != "Post") return;
+  touchedPost_ = true;
   source_.PlayOneShot(GetEngine().GetAudioLibrary().Get("PostHit"), 1);
   if (saver_.GetBoolean("VibrationAllowed")) device_.Vibrate();
 }

@@ -27,13 +27,17 @@ class ActivateNet : public Behaviour {
 };
 
 // On a ball: hitting a post plays the post's clang and vibrates the device
-// when the player allows vibration ("VibrationAllowed").
+// when the player allows vibration ("VibrationAllowed"). It remembers the
+// touch for the kick's call-out until the next flight forgets it.
 class BallCollision : public Behaviour {
  public:
   BallCollision(Saver& saver, Device& device, SoundSource& source) : saver_(saver), device_(device), source_(source) {}
   void OnCollisionEnter(const Collision& collision) override;
+  bool TouchedPost() const { return touchedPost_; }
+  void ForgetPost() { touchedPost_ = false; }
 
  private:
+  bool touchedPost_ = false;
   Saver& saver_;
   Device& device_;
   SoundSource& source_;

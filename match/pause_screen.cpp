@@ -34,8 +34,10 @@ void PauseScreen::Add(Engine& engine, Game& game) {
 
 void PauseScreen::Pressed(ScreenGroup, std::string_view) {
   Loc& loc = game_.Links().loc;
-  game_.Links().menus.Popup(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
-                            Menus::PopupAnswer([this](bool yes) { game_.PausedPopup(yes); }));
+  // Quitting ends the match: it is drawn as the answer that ends
+  // something, and Resume as the safe one.
+  game_.Links().menus.WarningPopup(loc.L("QuitWarning"), loc.L("Quit"), loc.L("Resume"),
+                                   Menus::PopupAnswer([this](bool yes) { game_.PausedPopup(yes); }));
 }
 
 }  // namespace kv

@@ -13,6 +13,10 @@
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "match/live_session.h"
+#include "match/net.h"
+#include "menus/loc.h"
+#include "menus/utf8.h"
+#include "engine/ui.h"
 
 // --- The Game's judging and scoring ----------------------------------------
 
@@ -30,6 +34,7 @@ Sequence Game::DetectResult() {
   if (!ball) co_return;
   Vec3 start = ball->Position();
   CanReignite = false;
+  if (auto* contacts = ball->Get<BallCollision>()) contacts->ForgetPost();
   Verdict verdict;
   for (;;) {
     ball = Ball.Get();
@@ -41,9 +46,13 @@ Sequence Game::DetectResult() {
   }
   Vec3 p = ball->Position();
   links_.events.Result("you", verdict == Verdict::Good, p);
+  int points = KickPoints(YourFireShown());
+  auto* contacts = ball->Get<BallCollision>();
+  // The lesson's own kicks are told by the lesson.
+  if (State().GameMode != -9) ShowCallout(true, CalloutFor(verdict, p, contacts && contacts->TouchedPost()), points);
   if (verdict == Verdict::Good) {
     TriggerFireworks();
-    IncrementScore(KickPoints(YourFireShown()));
+    IncrementScore(points);
     ConsecutiveMakesYou += 1;
     MakesThisGame += 1;
     if (ConsecutiveMakesYou >= 4 && !YourFireShown()) {
@@ -76,6 +85,7 @@ Sequence Game::DetectResultOpp() {
   Node* ball = BallOpp.Get();
   if (!ball) co_return;
   Vec3 start = ball->Position();
+  if (auto* contacts = ball->Get<BallCollision>()) contacts->ForgetPost();
   Verdict verdict;
   for (;;) {
     ball = BallOpp.Get();
@@ -88,6 +98,10 @@ Sequence Game::DetectResultOpp() {
   Vec3 p = ball->Position();
   bool local = IsSingle || State().IsSim;
   links_.events.Result("opp", verdict == Verdict::Good, p);
+  auto* contacts = ball->Get<BallCollision>();
+  if (State().GameMode != -9) {
+    ShowCallout(false, CalloutFor(verdict, p, contacts && contacts->TouchedPost()), OppFireShown() ? 2 : 1);
+  }
   if (verdict == Verdict::Good) {
     if (local) OpponentScore(OppFireShown() ? "2" : "1");
     ConsecutiveMakesOpp += 1;
@@ -104,6 +118,43 @@ Sequence Game::DetectResultOpp() {
   Look.particlesOpp.a = 0.5f;
   co_await Seconds(0.7);
   StartStepped("SpawnBallOpp", SpawnBallOpp());
+}
+
+// --- The call-outs ------------------------------------------------------------
+
+void Game::ShowCallout(bool yours, Callout callout, int points) {
+  std::string_view box = yours ? hud::kCallout : hud::kCalloutOpp;
+  // loc-keys: "CalloutGood" "CalloutOffPostGood" "CalloutOffThePost" "CalloutWideLeft" "CalloutWideRight" "CalloutShort"
+  Loc& loc = links_.loc;
+  std::string text = ToUpper(loc.L(CalloutKey(callout)));
+  bool good = callout == Callout::Good || callout == Callout::GoodOffPost;
+  if (good) text += " +" + FormatInt(points);
+  if (callout == Callout::GoodOffPost) text += "\n" + loc.L("CalloutOffPostGood");
+  SetText(yours ? hud::kCalloutText : hud::kCalloutOppText, std::move(text));
+  Color colour = good ? Color{0.45f, 1, 0.5f, 1} : Color{1, 0.42f, 0.36f, 1};
+  if (!yours) colour.a = 0.9f;
+  if (ui::Text* t = TextOf(yours ? hud::kCalloutText : hud::kCalloutOppText)) t->SetColor(colour);
+  std::string name(box);
+  Stop("FadeCallout" + name);
+  Start("FadeCallout" + name, FadeCallout(name));
+}
+
+// Drawn only: shown at once, held a moment, gone within a second.
+Sequence Game::FadeCallout(std::string element) {
+  constexpr float kHold = 0.35f, kFade = 0.55f;
+  Node* node = Element(element);
+  if (!node) co_return;
+  node->SetActive(true);
+  NodeRef ref = node;
+  float t = 0;
+  while (t < kHold + kFade) {
+    node = ref.Get();
+    if (!node) co_return;
+    if (auto* group = node->Get<ui::CanvasGroup>()) group->SetAlpha(t < kHold ? 1 : 1 - (t - kHold) / kFade);
+    co_await NextFrame();
+    t += DeltaTime();
+  }
+  if ((node = ref.Get())) node->SetActive(false);
 }
 
 void Game::IncrementScore(int points) {

@@ -110,6 +110,10 @@ void Game::SetupGame(int mode) {
   OppConfirmedGameOver = false;
   CanReignite = false;
   SetShown(hud::kScoreWindArrow, false);
+  // A call-out still fading when the match was left goes with it.
+  for (std::string_view callout : {hud::kCallout, hud::kCalloutOpp}) {
+    if (Node* n = Element(callout)) n->SetActive(false);
+  }
   IsSingle = mode < 0;
   ChooseBall(true, saver.GetInt("CurrentEquipment0"), saver.GetInt("CurrentTier0"));
   if (Node* r = RainPart.Get()) r->SetActive(false);

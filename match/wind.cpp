@@ -12,9 +12,12 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "match/game.h"
+#include "engine/ui.h"
+#include "match/boost_rules.h"
 #include "match/hud_names.h"
 #include "match/match_events.h"
 #include "match/menu_state.h"
+#include "menus/loc.h"
 #include "menus/menus.h"
 #include "sim/tuning.h"
 
@@ -99,7 +102,31 @@ Sequence Game::WindParticles() {
 }
 
 void Game::RefreshWindReadout() {
-  SetText(hud::kScoreWindText, FormatInt(WindReadout(WindStrengthAttenuate, WindStrength)));
+  bool noWind = BoostActive[static_cast<std::size_t>(BoostKind::kNoWind)];
+  ShowNoWindReadout(noWind);
+  // No push, so no number that looks like one.
+  SetText(hud::kScoreWindText, noWind ? "0" : FormatInt(WindReadout(WindStrengthAttenuate, WindStrength)));
+}
+
+// Dimmed, named and badged instead of the arrow; back to the wind itself
+// once the boost has run out. Opacity stays with the read-out's own fades.
+void Game::ShowNoWindReadout(bool on) {
+  Node* badge = Element(hud::kScoreWindBoost);
+  Node* arrow = Element(hud::kScoreWindArrow);
+  if (ui::Text* label = TextOf(hud::kScoreWindLabel)) {
+    // loc-keys: "BoostNoWind" "Wind"
+    std::string wanted = links_.loc.L(on ? "BoostNoWind" : "Wind");
+    if (label->Content() != wanted) label->SetContent(wanted);
+  }
+  if (auto* image = arrow ? arrow->Get<ui::Image>() : nullptr) image->SetEnabled(!on);
+  if (badge) {
+    badge->SetActive(on);
+    SetOpacity(hud::kScoreWindBoost, Opacity(hud::kScoreWind));
+  }
+  constexpr Color kDim{0.58f, 0.58f, 0.58f, 1};
+  SetColorKeepAlpha(hud::kScoreWind, on ? kDim : Color{1, 1, 1, 1});
+  SetColorKeepAlpha(hud::kScoreWindText, on ? kDim : Color{1, 1, 1, 1});
+  SetColorKeepAlpha(hud::kScoreWindLabel, on ? kDim : Color{1, 0.8f, 0.3f, 1});
 }
 
 // The weather at set-up: rain whose strength follows the seed, and the wet

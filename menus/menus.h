@@ -46,6 +46,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "content/ui_file.h"
@@ -371,6 +372,13 @@ class Menus : public Behaviour {
   void Popup(std::string_view head, std::string_view text, std::string_view button0, std::string_view button1,
              std::shared_ptr<const Image> image, PopupAnswer callback);
 
+  // A question whose first answer ends something (quitting a match): the
+  // first button is drawn in the "no" colour, the second, the safe answer,
+  // in the "yes" colour. It answers as any two-button popup does.
+  void WarningPopup(std::string_view text, std::string_view ends, std::string_view keeps, PopupAnswer callback);
+  // The colours the two buttons are drawn in now (first, second).
+  std::pair<Color, Color> PopupButtonColors() const;
+
   // Old UI only; new UI logs an error (Popup1, Popup2, PopupShare) or does
   // nothing (ShowPopup, PopupWasPressed).
   void Popup1(std::string_view head, std::string_view text, std::string_view instance, std::string_view buttonOne);
@@ -479,7 +487,7 @@ class Menus : public Behaviour {
   void SinglePopup(std::string_view head, std::string_view text, PopupAction callback, float delay);
   void TwoButtonPopup(std::string_view head, std::string_view text, std::string_view button0,
                       std::string_view button1, std::shared_ptr<const Image> image, PopupAnswer callback,
-                      float delay);
+                      float delay, bool firstEnds = false);
   void SetPopupTexts(std::string_view head, std::string_view text);
   void ShowLoading(std::string_view text, bool closable, bool backdrop);
   Sequence PopupExitDelay(bool both, float delay);
@@ -552,6 +560,10 @@ class Menus : public Behaviour {
   NodeRef popupButton1Text_;
   NodeRef popupButton2Text_;
   NodeRef popupButtonIcon_;
+  // The two buttons' colours as the popup file draws them: the first is
+  // the "yes" colour, the second the "no" colour.
+  Color popupYesColor_{1, 1, 1, 1};
+  Color popupNoColor_{1, 1, 1, 1};
   NodeRef popupText_;
   NodeRef popupHeadText_;
 

@@ -63,6 +63,8 @@ void Menus::InitializePopup() {
   popupButtonIcon_ = AtPath(popup, {kPopupButtons, kPopupButton1, kPopupButtonIcon});
   popupText_ = AtPath(popup, {kPopupImage, kPopupText});
   popupHeadText_ = AtPath(popup, {kPopupImage, kPopupHeadText});
+  if (auto* yes = Part<ui::Image>(popupButton1_)) popupYesColor_ = yes->GetColor();
+  if (auto* no = Part<ui::Image>(popupButton2_)) popupNoColor_ = no->GetColor();
 }
 
 // --- The overloads ---------------------------------------------------------
@@ -115,6 +117,17 @@ void Menus::Popup(std::string_view head, std::string_view text, std::string_view
   TwoButtonPopup(head, text, button0, button1, std::move(image), std::move(callback), 0);
 }
 
+void Menus::WarningPopup(std::string_view text, std::string_view ends, std::string_view keeps,
+                         PopupAnswer callback) {
+  TwoButtonPopup("", text, ends, keeps, nullptr, std::move(callback), 0, true);
+}
+
+std::pair<Color, Color> Menus::PopupButtonColors() const {
+  auto* first = Part<ui::Image>(popupButton1_);
+  auto* second = Part<ui::Image>(popupButton2_);
+  return {first ? first->GetColor() : Color{}, second ? second->GetColor() : Color{}};
+}
+
 // --- The two cores -----------------------------------------------------------
 
 void Menus::SinglePopup(std::string_view head, std::string_view text, PopupAction callback, float delay) {
@@ -141,12 +154,16 @@ void Menus::SinglePopup(std::string_view head, std::string_view text, PopupActio
 
 void Menus::TwoButtonPopup(std::string_view head, std::string_view text, std::string_view button0,
                            std::string_view button1, std::shared_ptr<const Image> image, PopupAnswer callback,
-                           float delay) {
+                           float delay, bool firstEnds) {
   if (mode_ == UiMode::Old) return OldUiNotBuilt("Popup");
   Node* popup = popupMenu_.Get();
   if (!popup) return;
   if (auto* icon = Part<ui::Image>(popupButtonIcon_); icon && image) icon->SetTexture(std::move(image));
   SetActive(popupButtonIcon_, image != nullptr);
+  // Every question sets both colours, so a warning never leaves its
+  // colours to the next popup.
+  if (auto* first = Part<ui::Image>(popupButton1_)) first->SetColor(firstEnds ? popupNoColor_ : popupYesColor_);
+  if (auto* second = Part<ui::Image>(popupButton2_)) second->SetColor(firstEnds ? popupYesColor_ : popupNoColor_);
 
   for (const auto& [ref, answer] : {std::pair{popupButton1_, true}, std::pair{popupButton2_, false}}) {
     auto* button = Part<ui::Button>(ref);

@@ -24,6 +24,19 @@ enum class Verdict { Flying, Good, Missed };
 // good exactly when |x| < 2.294 and y > 2.6 (both strict).
 Verdict JudgeFrame(float timer, Vec3 start, Vec3 p);
 
+// What a judged kick is called near the goal, from the ball's position at
+// its verdict and whether it touched a post on the way. A miss is named in
+// this order: off a post; wide left or right when it crossed the goal line
+// outside the uprights (wide wins over low); otherwise short (under the
+// bar, or never reaching the goal line). Left and right are the kicker's,
+// looking down the field (x grows to the right).
+enum class Callout { Good, GoodOffPost, OffThePost, WideLeft, WideRight, Short };
+Callout CalloutFor(Verdict verdict, Vec3 p, bool touchedPost);
+
+// The text key of a call-out ("CalloutWideLeft"); the good ones add their
+// points themselves.
+const char* CalloutKey(Callout callout);
+
 // The points of a good kick: 2 while its kicker is on fire.
 inline int KickPoints(bool onFire) { return onFire ? 2 : 1; }
 

@@ -30,7 +30,7 @@ class PopupAtStart : public Behaviour {
       GetEngine().GetEvents().Emit({{"event", "popupAnswer"}, {"name", name_}, {"yes", yes}});
     };
     if (name_ == "QuitWarning") {
-      menus_.Popup(loc_.L("QuitWarning"), loc_.L("Quit"), loc_.L("Resume"), answered);
+      menus_.WarningPopup(loc_.L("QuitWarning"), loc_.L("Quit"), loc_.L("Resume"), answered);
     } else {
       menus_.Popup(loc_.L(name_), answered);
     }

@@ -60,6 +60,12 @@ const std::vector<Expected> kMatchElements = {
     {hud::kScoreWindLabel, Kind::Text},
     {hud::kWaitPopupText, Kind::Text},
     {hud::kOvertimePopupText, Kind::Text},
+    {hud::kScoreWindBoost, Kind::Picture},
+    {hud::kCallout, Kind::Picture},
+    {hud::kCalloutText, Kind::Text},
+    {hud::kCalloutOpp, Kind::Picture},
+    {hud::kCalloutOppText, Kind::Text},
+    {hud::Indexed(hud::kBoostLabelBackPrefix, 0), Kind::Picture},
     {hud::Indexed(hud::kCountdownPrefix, 1) + std::string(hud::kCountdownDigitSuffix), Kind::Picture},
     {hud::Indexed(hud::kCountdownPrefix, 2) + std::string(hud::kCountdownDigitSuffix), Kind::Picture},
     {hud::Indexed(hud::kCountdownPrefix, 3) + std::string(hud::kCountdownDigitSuffix), Kind::Picture},
@@ -148,7 +154,49 @@ TEST_P(HudLayout, TheHudFitsAndReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{960, 540}, Screen{2340, 1080}),
+// The boost column keeps one distance from the right edge in canvas units
+// (pixels in proportion to the screen's height) at every aspect ratio; each
+// label sits on its backing, clear of its own circle and of the next one.
+TEST(HudTest, TheBoostColumnKeepsItsPlaceFromTheRightEdge) {
+  std::vector<float> gaps;
+  for (Screen s : {Screen{960, 540}, Screen{1280, 720}, Screen{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    ScreenInfo screen{s.width, s.height, 204};
+    HeadlessMatch m(screen);
+    m.Element(hud::kBoostsMenu)->SetActive(true);
+    const float unit = static_cast<float>(s.height) / 540;
+    auto rect = [&](const std::string& name) {
+      auto p = ui::Place(*m.Element(name), screen);
+      EXPECT_TRUE(p.has_value()) << name;
+      return p ? p->rect : PixelRect{};
+    };
+    auto apart = [](const PixelRect& a, const PixelRect& b) {
+      return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (int k = 0; k < 3; ++k) {
+      PixelRect button = rect(hud::Indexed(hud::kBoostButtonPrefix, k));
+      PixelRect back = rect(hud::Indexed(hud::kBoostLabelBackPrefix, k));
+      PixelRect label = rect(hud::Indexed(hud::kBoostLabelPrefix, k));
+      float gap = (static_cast<float>(s.width) - (button.x + button.width)) / unit;
+      gaps.push_back(gap);
+      EXPECT_NEAR(gap, gaps.front(), 0.5f) << "boost " << k;
+      EXPECT_TRUE(apart(back, button)) << "boost " << k << "'s label lies on its circle";
+      EXPECT_TRUE(back.Contains({label.x + 1, label.y + 1}) && back.Contains({label.x + label.width - 1, label.y + label.height - 1}));
+      EXPECT_GE(back.x, 0);
+      EXPECT_LE(back.x + back.width, static_cast<float>(s.width));
+      if (k < 2) {
+        EXPECT_TRUE(apart(back, rect(hud::Indexed(hud::kBoostButtonPrefix, k + 1)))) << "boost " << k;
+      }
+      // The backing is drawn, under a label the size of the read-outs'.
+      EXPECT_GT(m.Element(hud::Indexed(hud::kBoostLabelBackPrefix, k))->Get<ui::Image>()->GetColor().a, 0.5f);
+    }
+  }
+  // Close to the edge, never in the pause button's corner.
+  EXPECT_GT(gaps.front(), 20);
+  EXPECT_LT(gaps.front(), 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{960, 540}, Screen{1280, 720}, Screen{2340, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -296,12 +296,29 @@ TEST(BoostMatchTest, TheNoWindBoostZeroesTheForceForTheWholeFlightOfEitherSide) 
   ASSERT_FALSE(calm.empty());
   EXPECT_EQ(pushed(calm), static_cast<long>(calm.size()));  // the wind pushes without it
 
+  // The read-out says so instead of a wind that does not push: dimmed,
+  // named, with the boost's badge in the arrow's place.
+  auto label = [&] { return m.Element(hud::kScoreWindLabel)->Get<ui::Text>()->Content(); };
+  auto arrowDrawn = [&] { return m.Element(hud::kScoreWindArrow)->Get<ui::Image>()->Enabled(); };
+  Node& badge = *m.Element(hud::kScoreWindBoost);
+  EXPECT_EQ(label(), "Wind");
   Press(m, kNoWind);
+  m.Frames(1);
+  EXPECT_EQ(label(), "No wind");
+  EXPECT_EQ(m.Element(hud::kScoreWindText)->Get<ui::Text>()->Content(), "0");
+  EXPECT_TRUE(badge.ActiveSelf());
+  EXPECT_FALSE(arrowDrawn());
+  EXPECT_LT(m.Element(hud::kScoreWind)->Get<ui::Image>()->GetColor().r, 0.7f);
   g.Kick({});
   std::vector<Vec3> boosted = ForcesAloft(m, m.Ball(), [&] { return g.Kicked; });
   ASSERT_FALSE(boosted.empty());
   EXPECT_EQ(pushed(boosted), 0);
   EXPECT_FALSE(g.BoostActive[kNoWind]);
+  m.Frames(1);
+  EXPECT_EQ(label(), "Wind");
+  EXPECT_FALSE(badge.ActiveSelf());
+  EXPECT_TRUE(arrowDrawn());
+  EXPECT_EQ(m.Element(hud::kScoreWind)->Get<ui::Image>()->GetColor().r, 1);
 
   // The opponent's, sent while its ball flies, is for its next flight.
   Node& camera = g.GetNode();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "match/clock.h"
 #include "sim/launch.h"
@@ -94,6 +96,46 @@ TEST(JudgeTest, TheFirstFrameBeyondTheLineDecidesStrictly) {
   }
   EXPECT_EQ(KickPoints(false), 1);
   EXPECT_EQ(KickPoints(true), 2);
+}
+
+// The call-out follows the verdict and the crossing point, judged by the
+// same rule frame: a post named first, wide before short, and a ball that
+// never reached the goal line is short.
+TEST(CalloutTest, NamedFromTheVerdictAndWhereTheBallCrossed) {
+  const Vec3 tee{0.3f, -0.69f, 26.46f};
+  struct Case {
+    const char* what;
+    float timer;
+    Vec3 p;
+    bool post;
+    Callout callout;
+  } cases[] = {
+      {"through", 1.4f, {0, 4, 47.2f}, false, Callout::Good},
+      {"through off a post", 1.4f, {2.2f, 3, 47.2f}, true, Callout::GoodOffPost},
+      {"left of the left post", 1.4f, {-3, 4, 47.2f}, false, Callout::WideLeft},
+      {"on the left post's line", 1.4f, {-GoalRule::kUprightX, 4, 47.2f}, false, Callout::WideLeft},
+      {"right of the right post", 1.4f, {3, 4, 47.2f}, false, Callout::WideRight},
+      {"wide and low: wide wins", 1.4f, {-3, 1, 47.2f}, false, Callout::WideLeft},
+      {"under the bar", 1.4f, {0, 2, 47.2f}, false, Callout::Short},
+      {"on the bar's line", 1.4f, {0, GoalRule::kCrossbarY, 47.2f}, false, Callout::Short},
+      {"off a post, wide", 1.4f, {2.5f, 3, 47.2f}, true, Callout::OffThePost},
+      {"off a post, back into the field", 3.0f, {1, 1, 45}, true, Callout::OffThePost},
+      {"down before the line", 1.2f, {0, 0.3f, 40}, false, Callout::Short},
+      {"wide but never at the line", 3.0f, {-6, 3, 45}, false, Callout::Short},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Verdict verdict = JudgeFrame(c.timer, tee, c.p);
+    ASSERT_NE(verdict, Verdict::Flying);
+    EXPECT_EQ(CalloutFor(verdict, c.p, c.post), c.callout);
+  }
+  // Every call-out has its own text but the two good ones.
+  EXPECT_STREQ(CalloutKey(Callout::Good), CalloutKey(Callout::GoodOffPost));
+  std::set<std::string> keys;
+  for (Callout c : {Callout::Good, Callout::OffThePost, Callout::WideLeft, Callout::WideRight, Callout::Short}) {
+    keys.insert(CalloutKey(c));
+  }
+  EXPECT_EQ(keys.size(), 5u);
 }
 
 TEST(ClockTest, TextAndColour) {

@@ -40,7 +40,8 @@ TEST(PopupProgramTest, ThePopupShowsItsTranslatedTexts) {
   EXPECT_NE(testing::RunKickvale("--headless --frames 3 --popup").status, 0);
 }
 
-// The two buttons are where the game's UI file puts them, in their colours,
+// The two buttons are where the game's UI file puts them, in their colours
+// (the quit question's first answer in the warning colour),
 // over the dimmed scene, with the question in light letters on the panel.
 TEST(PopupProgramTest, APictureShowsThePopupOverTheScene) {
   for (const char* language : {"English", "Chinese"}) {
@@ -55,8 +56,9 @@ TEST(PopupProgramTest, APictureShowsThePopupOverTheScene) {
     ASSERT_EQ(picture->width, 960);
     // Row 0 is the top: the buttons' centres sit 440 pixels down.
     Color quit = picture->Pixel(200, 440), resume = picture->Pixel(760, 440), panel = picture->Pixel(180, 300);
-    EXPECT_GT(quit.g, quit.r + 0.2f);
-    EXPECT_GT(resume.r, resume.g + 0.2f);
+    // Quit ends the match and is drawn so; Resume is the safe answer.
+    EXPECT_GT(quit.r, quit.g + 0.2f);
+    EXPECT_GT(resume.g, resume.r + 0.2f);
     EXPECT_LT(panel.r, 0.15f);
     EXPECT_GT(panel.b, panel.r);
     int light = 0;

@@ -110,8 +110,12 @@ TEST(PopupsTest, TheQuitQuestionFitsThePopupInEveryLanguage) {
     SCOPED_TRACE(language);
     MenusFixture f(language, "");
     Menus& menus = f.Start();
-    menus.Popup(f.loc.L("QuitWarning"), f.loc.L("Quit"), f.loc.L("Resume"), [](bool) {});
+    auto [yesColor, noColor] = menus.PopupButtonColors();
+    EXPECT_NE(yesColor, noColor);
+    menus.WarningPopup(f.loc.L("QuitWarning"), f.loc.L("Quit"), f.loc.L("Resume"), [](bool) {});
     f.Frame();
+    // Quit ends the match and looks like it; Resume is the safe answer.
+    EXPECT_EQ(menus.PopupButtonColors(), std::pair(noColor, yesColor));
     Image picture = Rasterise(f.engine.GetUiDrawList(), 960, 540, {0.2f, 0.45f, 0.25f, 1});
     WritePng(picture, std::filesystem::path(KICKVALE_TEST_PICTURES) / ("popup_quit_" + std::string(language) + ".png"));
     const PixelRect panel = f.Find(names::kPopupImage)->Get<ui::RectTransform>()->ScreenRect();
@@ -128,6 +132,9 @@ TEST(PopupsTest, TheQuitQuestionFitsThePopupInEveryLanguage) {
       }
     }
     EXPECT_LE(f.Find(names::kPopupText)->Get<ui::Text>()->LastLayout().lines, 3);
+    // The next plain question is drawn yes/no again.
+    menus.Popup("Question?", [](bool) {});
+    EXPECT_EQ(menus.PopupButtonColors(), std::pair(yesColor, noColor));
   }
 }
 
