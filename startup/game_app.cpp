@@ -5,6 +5,7 @@
 #include "content/ui_file.h"
 #include "engine/backend.h"
 #include "career/career_header.h"
+#include "career/career_settlement.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
@@ -29,7 +30,8 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.prizes = std::make_unique<NullLoginPrizes>(log);
   f.screens = std::make_unique<NullMenuScreens>(log, saver, menus);
   f.season = std::make_unique<NullSeason>(log);
-  f.settlement = std::make_unique<NullSettlement>(log);
+  f.settlement = std::make_unique<CareerSettlement>(log);
+  f.settlementSeams = std::make_unique<NullSettlementSeams>(log);
   f.reports = std::make_unique<NullScoreReports>(log);
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
@@ -92,6 +94,8 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   Game& game = match_->GetGame();
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
+  static_cast<CareerSettlement&>(*features_.settlement)
+      .Bind({*saver_, *loc_, menus, use.career, use.reports, use.season, *features_.settlementSeams});
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }
