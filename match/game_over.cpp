@@ -82,7 +82,7 @@ void Game::GameOver() {
   }
 
   Settled settled = links_.settlement.GameOver(s);
-  WonLastGame = settled.won;
+  WonLastGame = s.won;
   CoinsEarned = settled.figures.gold;
   OfferVideoGold = settled.offerVideo;
   links_.events.Match(s);
