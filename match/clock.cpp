@@ -144,22 +144,6 @@ void Game::PausedPopup(bool yes) {
   LoadGame(0);
 }
 
-// The end of a match with a winner: the summary goes to the settlement and
-// makes the match line. Until the settlement shows its game-over screen,
-// the match goes back to the menus from here.
-void Game::GameOver() {
-  Stop("SimMatch");
-  // The wind stays as the match left it, for the next match to ease from:
-  // not moved on by however many steps the fade to the menus lasts.
-  Stop("SwirlWind");
-  if (play_ && play_->recordOut) WriteOwnRecord(*play_->recordOut);
-  MatchSummary s = Summary();
-  links_.settlement.GameOver(s);
-  links_.events.Match(s);
-  WonLastGame = s.won;
-  LoadGame(0);
-}
-
 MatchSummary Game::Summary() {
   const MenuState& state = State();
   MatchPrefixGenerate();

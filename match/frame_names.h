@@ -86,6 +86,7 @@ inline constexpr std::string_view kGameOverContinue = "GameOverContinue";
 inline constexpr std::string_view kGameOverQuit = "GameOverQuit";
 inline constexpr std::string_view kGameOverShare = "GameOverShare";
 inline constexpr std::string_view kGameOverShareFacebook = "GameOverShareFacebook";
+inline constexpr std::string_view kGameOverFinalCurrency = "GameOverFinalCurrency";
 inline constexpr std::string_view kVideoGoldMenu = "VideoGoldMenu";
 inline constexpr std::string_view kVideoGoldTitle = "VideoGoldTitle";
 inline constexpr std::string_view kVideoGoldGoldBefore = "VideoGoldGoldBefore";

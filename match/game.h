@@ -265,6 +265,8 @@ class Game : public Behaviour {
   // is offered when the player leaves the game-over screen.
   int CoinsEarned = 0;
   bool OfferVideoGold = false;
+  // The game-over count-up has ended (the player may leave at any time).
+  bool GameOverCounted = false;
 
   // The clock's values, for the end of the match.
   float Duration = 0;
@@ -345,9 +347,18 @@ class Game : public Behaviour {
   void StartFirstLoad();
   void StartTutorialMatch();
   void CountStatistic(std::string_view id);
-  // The end of a match with a winner: the summary to the settlement and the
-  // match line; until the settlement has its screen, back to the menus.
+  // The end of a match with a winner (match/game_over.cpp): the game-over
+  // screen, the summary to the settlement, the match and settlement lines,
+  // and the count-up of what was earned.
   void GameOver();
+  // Fills the game-over screen from what the settlement did.
+  void ShowSettled(const Settled& settled);
+  // The gold counting up in the header and on the screen, one coin a
+  // frame, until a second counter has passed the experience earned.
+  Sequence GameOverCountUp(int coins, int xp, int balanceBefore);
+  // The bar grows from the old progress (0 after a level gained) to the
+  // new one over 1.5 seconds.
+  Sequence GameOverXPBar(float previousProgress, float newProgress, bool gainedLevel, std::string progressText);
   // What the match hands on at its end (its own record's header freshly
   // generated).
   MatchSummary Summary();

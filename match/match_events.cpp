@@ -77,4 +77,20 @@ void MatchEvents::Match(const MatchSummary& s) {
                 {"duration", Number(s.duration)}});
 }
 
+void MatchEvents::Settlement(const MatchSummary& s, const Settled& settled) {
+  if (!enabled_) return;
+  const SettlementFigures& f = settled.figures;
+  stream_.Emit({{"event", "settlement"},
+                {"won", settled.won},
+                {"yourScore", s.you},
+                {"oppScore", s.opp},
+                {"scoreXP", f.scoreXP},
+                {"winBonus", f.winBonus},
+                {"streakBonus", f.streakBonus},
+                {"xp", f.xp},
+                {"gold", f.gold},
+                {"level", settled.level},
+                {"currency", settled.currency}});
+}
+
 }  // namespace kv

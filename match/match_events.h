@@ -4,6 +4,10 @@
 // match, is written whether events are on or not:
 //   {"event":"match","mode":-2,"seed":417,"you":9,"opp":0,"kicks":14,
 //    "makes":9,"oppKicks":0,"overtimes":0,"duration":40.6}
+// With events on, each settled match also gives a settlement line:
+//   {"event":"settlement","won":true,"yourScore":9,"oppScore":6,
+//    "scoreXP":30,"winBonus":50,"streakBonus":10,"xp":90,"gold":26,
+//    "level":2,"currency":26}
 // Numbers are the shortest text that reads back as the same float.
 #pragma once
 
@@ -35,6 +39,9 @@ class MatchEvents {
   // The match line: the summary's mode, seed, scores, the player's kicks
   // and makes, the opponent's kicks, overtimes and duration.
   void Match(const MatchSummary& summary);
+  // The settlement line, with events on: the figures, the experience and
+  // the gold paid (doubled), the level and the gold held after it.
+  void Settlement(const MatchSummary& summary, const Settled& settled);
 
  private:
   EventStream& stream_;

@@ -145,7 +145,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   AddMenuFrames(engine, *game_);
   AddSceneLook(engine, *game_);
 
-  if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play);
+  if (options.play) scene.CreateNode("PlayEntry").Add<PlayEntry>(*game_, *options.play, options.touches);
   if (options.botSkill && options.touches) {
     bot_ = &scene.CreateNode("Bot").Add<Bot>(*game_, *options.touches, *options.botSkill);
     bot_->SetUsesBoosts(options.botBoosts);

@@ -72,6 +72,7 @@ void Game::ResetVariables() {
   TouchStart = LastTouchPosition = {};
   YourScore = OppScore = 0;
   IsHalfWay = false;
+  GameOverCounted = false;
   ConsecutiveMakesYou = ConsecutiveMakesOpp = 0;
   NetImpactHappened = false;
   HoldAction = true;

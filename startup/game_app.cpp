@@ -7,6 +7,7 @@
 #include "career/career_header.h"
 #include "career/leaderboard_screen.h"
 #include "match/equipment_screens.h"
+#include "career/career_settlement.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
@@ -36,7 +37,8 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
       std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), log,
       *reports, menus);
   f.season = std::make_unique<NullSeason>(log);
-  f.settlement = std::make_unique<NullSettlement>(log);
+  f.settlement = std::make_unique<CareerSettlement>(log);
+  f.settlementSeams = std::make_unique<NullSettlementSeams>(log);
   f.reports = std::move(reports);
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
@@ -104,6 +106,8 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
     reports.InitializeAchievements(loc);
     reports.InitializeLeaderboards(loc);
   };
+  static_cast<CareerSettlement&>(*features_.settlement)
+      .Bind({*saver_, *loc_, menus, use.career, use.reports, use.season, *features_.settlementSeams});
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }

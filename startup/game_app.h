@@ -53,6 +53,8 @@ struct GameFeatures {
   std::unique_ptr<SharingLinks> sharing;
   std::unique_ptr<LiveSession> live;
   std::unique_ptr<Advertising> ads;
+  // What the settlement hands to the online side and the advertising.
+  std::unique_ptr<SettlementSeams> settlementSeams;
 };
 
 // The null screens show their frames through the menus, found in the

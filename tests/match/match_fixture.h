@@ -38,6 +38,10 @@ struct MatchOptions {
   bool development = false;
   // The game's screens still to come, in place of the app's own.
   MenuScreens* screens = nullptr;
+  // The app's own settlement in place of the recording one, and the
+  // reports it makes (none: the app's).
+  bool ownSettlement = false;
+  ScoreReports* reports = nullptr;
   // The screen's size (the backend's own: 960 x 540).
   std::optional<ScreenInfo> screen = std::nullopt;
   // The save store's folder (empty: a fresh one of the backend's own).
@@ -61,7 +65,8 @@ class MatchGame {
     options.match.botSkill = o.bot;
     options.match.touches = &backend_;
     options.features.live = &live_;
-    options.features.settlement = &settlement_;
+    if (!o.ownSettlement) options.features.settlement = &settlement_;
+    options.features.reports = o.reports;
     options.features.screens = o.screens;
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     Events().SetCapture(true);

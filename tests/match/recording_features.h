@@ -43,7 +43,10 @@ class RecordingLiveSession : public LiveSession {
 
 class RecordingSettlement : public Settlement {
  public:
-  void GameOver(const MatchSummary& summary) override { settled.push_back(summary); }
+  Settled GameOver(const MatchSummary& summary) override {
+    settled.push_back(summary);
+    return {};
+  }
 
   std::vector<MatchSummary> settled;
 };
