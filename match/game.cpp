@@ -45,6 +45,7 @@ void Game::OnAwake() {
   On("OpponentScore", [this](const Message& m) { OpponentScore(m.Text()); });
   On("SetFire", [this](const Message& m) { SetFire(m.Text()); });
   On("ConfirmGameOver", [this](const Message&) { ConfirmGameOver(); });
+  On("FinishedRewardedVideo", [this](const Message& m) { FinishedRewardedVideo(m.Bool()); });
   // The name entry has stored a name: the header shows it.
   On("LoginSubmitted", [this](const Message&) { links_.career.TickerName(links_.menus.PlayerName()); });
   OnAwakeBoosts();

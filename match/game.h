@@ -177,6 +177,10 @@ class Game : public Behaviour {
   void Fire(bool yours, bool enable);
   void TriggerFireworks();
   void ConfirmGameOver();
+  // The double-gold video has ended ("FinishedRewardedVideo"): watched to
+  // the end, the match's gold is paid once more; either way, back to the
+  // menus.
+  void FinishedRewardedVideo(bool completed);
   void PausedPopup(bool yes);
   void ToggleBars(bool visible, bool instantaneous);
   void MeterBarMatch();

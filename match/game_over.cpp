@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "career/career_progress.h"
 #include "career/ranks.h"
 #include "career/settlement.h"
 #include "career/ticker_names.h"
@@ -88,6 +89,14 @@ void Game::GameOver() {
   links_.events.Match(s);
   links_.events.Settlement(s, settled);
   ShowSettled(settled);
+}
+
+void Game::FinishedRewardedVideo(bool completed) {
+  if (completed && CoinsEarned > 0) links_.career.AddCurrency(CoinsEarned);
+  // The offer is the match's one: however its video ended, a second end
+  // pays nothing.
+  CoinsEarned = 0;
+  LoadGame(0);
 }
 
 void Game::ShowSettled(const Settled& settled) {

@@ -116,5 +116,27 @@ TEST(SettlementTest, MatchesInARowAreSettledAndLeftByThemselves) {
   EXPECT_EQ(winsAchievement[0], 0);  // the count before the first win
 }
 
+// The double-gold video: watched to the end it pays the match's gold once
+// more, once; given up, nothing. Either way the game goes back to the menus.
+TEST(SettlementTest, AWatchedVideoPaysTheMatchsGoldOnceMore) {
+  for (bool completed : {true, false}) {
+    MatchOptions o;
+    o.mode = -1;
+    o.bot = 0.8f;
+    o.ownSettlement = true;
+    MatchGame m(o);
+    Saver& saver = m.App().GetSaver();
+    ASSERT_TRUE(m.RunUntil([&] { return m.GetGame().GameOverCounted; }, 20000));
+    const int gold = m.EventsOf("settlement")[0]["gold"].get<int>();
+    const int before = saver.GetInt("Currency");
+    ASSERT_GT(gold, 0);
+    m.GetGame().GetNode().Send("FinishedRewardedVideo", completed);
+    EXPECT_EQ(saver.GetInt("Currency"), before + (completed ? gold : 0)) << completed;
+    m.GetGame().GetNode().Send("FinishedRewardedVideo", true);
+    EXPECT_EQ(saver.GetInt("Currency"), before + (completed ? gold : 0)) << completed;
+    EXPECT_TRUE(m.State().LoadingGame || m.State().GameMode == 0) << completed;
+  }
+}
+
 }  // namespace
 }  // namespace kv
