@@ -8,13 +8,16 @@
 
 #include <string_view>
 
+#include "career/ticker_names.h"
+#include "match/menu_names.h"
+
 namespace kv::frame {
 
-// Screens the other menus show and hide by name.
-inline constexpr std::string_view kMainMenu = "MainMenu";
-inline constexpr std::string_view kTickerMenu = "TickerMenu";
-inline constexpr std::string_view kPlayMenu = "PlayMenu";
-inline constexpr std::string_view kBoostListMenu = "BoostListMenu";
+// Screens the other menus show and hide by name (theirs).
+inline constexpr std::string_view kMainMenu = menu::kMainMenu;
+inline constexpr std::string_view kTickerMenu = ticker::kTickerMenu;
+inline constexpr std::string_view kPlayMenu = menu::kPlayMenu;
+inline constexpr std::string_view kBoostListMenu = menu::kBoostListMenu;
 
 // The prize screen (assets/ui/store.json).
 inline constexpr std::string_view kStoreMenu = "StoreMenu";

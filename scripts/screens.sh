@@ -26,7 +26,10 @@ out=$(cd "$out" && pwd)
 # The tour: every screen the menus reach, each shot and left by its back
 # button. @DIR@ is the run's picture folder.
 tour() {
-  sed "s|@DIR@|$1|g" <<'EOF'
+  # @CLEAR@ empties the name field: a Backspace for each character it may hold.
+  local clear
+  clear=$(printf 'key backspace\\n%.0s' $(seq 1 20))
+  sed -e "s|@DIR@|$1|g" -e "s|@CLEAR@|${clear%\\n}|" <<'EOF'
 await MainMenu shown 5
 # The screen uncovers from black as the menus come up.
 wait 1.5
@@ -35,26 +38,7 @@ tap MainPlay
 await Login shown 2
 wait 0.3
 shot @DIR@/NameEntry.png
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
-key backspace
+@CLEAR@
 type Kip
 wait 0.3
 shot @DIR@/NameEntryTooShort.png
