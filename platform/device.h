@@ -1,8 +1,9 @@
 // The device the game runs on, as the game sees it: data directory, screen,
-// system language, device id, opening an address in another app and
-// vibration. The window and the headless runner each provide one.
+// system language, device id, the device's clock, opening an address in
+// another app and vibration. The window and the headless runner each provide one.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ class Device {
   // ("English", "German", "ChineseSimplified", ...).
   virtual std::string SystemLanguage() const = 0;
   virtual std::string DeviceId() const = 0;
+  // The device's own clock, in whole seconds (what the player set; it may
+  // be wrong or move back).
+  virtual std::chrono::sys_seconds Now() const = 0;
   virtual void OpenUrl(std::string_view url) = 0;
   virtual void Vibrate() = 0;
   // Whether the device has a vibration motor (the settings offer the

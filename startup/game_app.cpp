@@ -11,6 +11,7 @@
 #include "match/game.h"
 #include "match/menu_seams.h"
 #include "menus/selectables.h"
+#include "menus/server_seams.h"
 #include "menus/text_entry.h"
 #include "online/matchmaking.h"
 
@@ -26,7 +27,7 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
 
 }  // namespace
 
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus) {
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device) {
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
@@ -43,6 +44,8 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
   f.ads = std::make_unique<NullAdvertising>(log);
+  f.serverClock = std::make_unique<DeviceServerClock>(device);
+  f.scripts = std::make_unique<NullScriptCaller>(log);
   return f;
 }
 
@@ -57,7 +60,7 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_->GetInput().SetScreen(device.Screen());
   DefineGameSounds(engine_->GetAudioLibrary());
   saver_ = std::make_unique<Saver>(*engine_);
-  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_);
+  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_);
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
   // carry them once it exists.
@@ -125,6 +128,9 @@ GameApp::~GameApp() {
   saver_.reset();
 }
 
-void GameApp::RunFrame() { engine_->RunFrame(backend_); }
+void GameApp::RunFrame() {
+  engine_->RunFrame(backend_);
+  if (auto* null = dynamic_cast<NullScriptCaller*>(features_.scripts.get())) null->Deliver();
+}
 
 }  // namespace kv

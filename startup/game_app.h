@@ -35,6 +35,7 @@
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
+#include "menus/server_seams.h"
 #include "menus/sharing.h"
 
 namespace kv {
@@ -55,11 +56,14 @@ struct GameFeatures {
   std::unique_ptr<Advertising> ads;
   // What the settlement hands to the online side and the advertising.
   std::unique_ptr<SettlementSeams> settlementSeams;
+  // The server's clock and the scripts the menus call.
+  std::unique_ptr<ServerClock> serverClock;
+  std::unique_ptr<ScriptCaller> scripts;
 };
 
 // The null screens show their frames through the menus, found in the
 // app's slot once they are made.
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus);
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device);
 
 // Implementations used instead of the app's own (a test's recording ones,
 // owned by the caller and outliving the app); each one left null is the
@@ -74,6 +78,8 @@ struct GameFeatureOverrides {
   SharingLinks* sharing = nullptr;
   LiveSession* live = nullptr;
   Advertising* ads = nullptr;
+  ServerClock* serverClock = nullptr;
+  ScriptCaller* scripts = nullptr;
 };
 
 struct GameAppOptions {

@@ -11,6 +11,7 @@
 // as pictures and benchmarks do.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -96,6 +97,9 @@ class DesktopBackend final : public Backend, public Device, public TouchScript {
   ScreenInfo Screen() const override { return screen_; }
   std::string SystemLanguage() const override { return language_; }
   std::string DeviceId() const override { return deviceId_; }
+  std::chrono::sys_seconds Now() const override {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  }
   void OpenUrl(std::string_view url) override;
   void Vibrate() override;
   bool CanVibrate() const override { return false; }

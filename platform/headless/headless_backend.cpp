@@ -109,4 +109,11 @@ float HeadlessBackend::BeginFrame(Input& input) {
   return options_.frameTime;
 }
 
+std::chrono::sys_seconds HeadlessBackend::Now() const {
+  if (now_) return *now_;
+  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+void HeadlessBackend::AdvanceNow(std::chrono::seconds by) { now_ = Now() + by; }
+
 }  // namespace kv

@@ -10,7 +10,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,11 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   ScreenInfo Screen() const override { return options_.screen; }
   std::string SystemLanguage() const override { return options_.language; }
   std::string DeviceId() const override { return "headless-device"; }
+  // The system clock until a test sets the device's clock; from then on it
+  // moves only when the test moves it.
+  std::chrono::sys_seconds Now() const override;
+  void SetNow(std::chrono::sys_seconds now) { now_ = now; }
+  void AdvanceNow(std::chrono::seconds by);
   void OpenUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
   void Vibrate() override { ++vibrations_; }
   // A headless device stands in for a phone: it can vibrate unless told not to.
@@ -110,6 +117,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   std::vector<std::string> openedUrls_;
   int vibrations_ = 0;
   bool canVibrate_ = true;
+  std::optional<std::chrono::sys_seconds> now_;
 };
 
 }  // namespace kv
