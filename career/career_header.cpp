@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "menus/element_names.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
 #include "menus/utf8.h"
@@ -115,6 +116,14 @@ void CareerHeader::RankedUp(int level) {
   reports.Achievement("level2", std::min(static_cast<float>(level) / 30 * 100, 100.0f));
   Menus& menus = links_->menus;
   menus.Sho(ticker::kRankedUpMenu);
+  // Over whatever screen shows (the game-over screen's files are built
+  // after the notice's), under the popups and the loading overlay.
+  if (Node* notice = Element(ticker::kRankedUpMenu); notice && notice->Parent()) {
+    if (Node* popup = notice->Parent()->FindChild(names::kPopup)) {
+      const std::size_t at = popup->SiblingIndex();
+      notice->SetSiblingIndex(notice->SiblingIndex() < at ? at - 1 : at);
+    }
+  }
   // The close button is the notice's own; it is heard from the first
   // notice on.
   Node* close = Element(ticker::kRankedUpClose);

@@ -77,6 +77,7 @@ class MatchGame {
   HeadlessBackend& Backend() { return backend_; }
   RecordingLiveSession& Live() { return live_; }
   const std::vector<MatchSummary>& Settlements() const { return settlement_.settled; }
+  Settled& SettlementAnswer() { return settlement_.answer; }
   GameApp& App() { return *app_; }
   Engine& GetEngine() { return app_->GetEngine(); }
   EventStream& Events() { return GetEngine().GetEvents(); }

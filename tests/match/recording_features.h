@@ -45,10 +45,12 @@ class RecordingSettlement : public Settlement {
  public:
   Settled GameOver(const MatchSummary& summary) override {
     settled.push_back(summary);
-    return {};
+    return answer;
   }
 
   std::vector<MatchSummary> settled;
+  // What every settlement answers (for the screen it fills).
+  Settled answer;
 };
 
 }  // namespace kv::match_test

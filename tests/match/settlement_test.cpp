@@ -11,6 +11,7 @@
 #include "career/score_reports.h"
 #include "career/ticker_names.h"
 #include "match/frame_names.h"
+#include "menus/element_names.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -114,6 +115,69 @@ TEST(SettlementTest, MatchesInARowAreSettledAndLeftByThemselves) {
   }
   ASSERT_EQ(static_cast<int>(winsAchievement.size()), wins);
   EXPECT_EQ(winsAchievement[0], 0);  // the count before the first win
+}
+
+// The XP bar runs 1.5 s from where the level stood to where it stands
+// now; once a level was gained it starts from empty, as the level it fills
+// is the new one.
+TEST(SettlementTest, TheXPBarFillsFromEmptyAfterALevelGained) {
+  struct Case {
+    bool gained;
+    float before, after;
+  } cases[] = {
+      {true, 0.8f, 0.3f},
+      {false, 0.2f, 0.6f},
+  };
+  for (const Case& c : cases) {
+    MatchOptions o;
+    o.bot = 0.8f;
+    MatchGame m(o);
+    Settled& answer = m.SettlementAnswer();
+    answer.won = true;
+    answer.levelBefore = 4;
+    answer.level = c.gained ? 5 : 4;
+    answer.progressBefore = c.before;
+    answer.progress = c.after;
+    // A count-up longer than the bar, so the screen stays up all along.
+    answer.figures.gold = 200;
+    answer.figures.xp = 200;
+    ASSERT_TRUE(m.RunUntil([&] { return !m.Settlements().empty(); }, 20000)) << c.gained;
+    auto fill = [&] { return m.Element("GameOverFill")->LocalScale().x; };
+    const float from = c.gained ? 0.0f : c.before;
+    EXPECT_FLOAT_EQ(fill(), from) << c.gained;
+    float last = fill();
+    for (int frame = 1; frame <= 45; ++frame) {
+      m.Frames(1);
+      EXPECT_GE(fill(), last) << c.gained << " frame " << frame;
+      EXPECT_LE(fill(), c.after + 1e-6f) << c.gained << " frame " << frame;
+      last = fill();
+    }
+    // Half-way through its time, half-way there.
+    EXPECT_NEAR(fill(), from + (c.after - from) / 2, 0.02f) << c.gained;
+    m.Frames(50);
+    EXPECT_FLOAT_EQ(fill(), c.after) << c.gained;
+  }
+}
+
+// The first win lifts a fresh player a level: the rank-up notice shows over
+// the game-over screen (drawn after it), and under the popups.
+TEST(SettlementTest, TheRankUpNoticeShowsOverTheGameOverScreen) {
+  MatchOptions o;
+  o.bot = 0.8f;
+  o.ownSettlement = true;
+  MatchGame m(o);
+  ASSERT_TRUE(m.RunUntil([&] { return !m.EventsOf("settlement").empty(); }, 20000));
+  ASSERT_EQ(m.EventsOf("settlement")[0]["level"], 2);
+  Node* notice = m.Element(ticker::kRankedUpMenu);
+  Node* screen = m.Element(frame::kGameOverMenu);
+  Node* popup = m.Element(names::kPopup);
+  ASSERT_TRUE(notice && screen && popup);
+  EXPECT_TRUE(notice->ActiveInHierarchy());
+  EXPECT_TRUE(screen->ActiveInHierarchy());
+  ASSERT_EQ(notice->Parent(), screen->Parent());
+  ASSERT_EQ(notice->Parent(), popup->Parent());
+  EXPECT_GT(notice->SiblingIndex(), screen->SiblingIndex());
+  EXPECT_LT(notice->SiblingIndex(), popup->SiblingIndex());
 }
 
 // The double-gold video: watched to the end it pays the match's gold once
