@@ -1,8 +1,12 @@
 #include "career/equipment.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
+#include "engine/render/painter.h"
 #include "engine/text.h"
 #include "storage/saver.h"
 
@@ -96,6 +100,7 @@ std::vector<EquipmentData> MakeEquipment() {
     item.BaseStats.assign(ball.UpgradeCategories.size(), 0.0f);
     for (std::size_t s = 0; s < item.BaseStats.size() && s < 3; ++s) item.BaseStats[s] = kBallStats[i][s];
     item.Texture = {TrimmedBall(kBallColors[i][0], kBallColors[i][1], TrimOf(i))};
+    item.Picture = BallPicture(i == kDiamondItem ? DiamondBallTexture() : item.Texture[0]);
   }
   return {ball};
 }
@@ -113,6 +118,78 @@ ImageRef DiamondBallTexture() {
     }
   });
   return diamond;
+}
+
+namespace {
+
+// The look at (u, v), blended between its four nearest texels; u wraps
+// round the ball, v stops at the tips.
+Color SampleLook(const Image& look, float u, float v) {
+  const float fx = (u - std::floor(u)) * static_cast<float>(look.width) - 0.5f;
+  const float fy = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(look.height) - 0.5f;
+  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+  auto at = [&](int x, int y) {
+    x = ((x % look.width) + look.width) % look.width;
+    y = std::clamp(y, 0, look.height - 1);
+    return look.Pixel(x, y);
+  };
+  auto mix = [](Color a, Color b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+  };
+  return mix(mix(at(x0, y0), at(x0 + 1, y0), tx), mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+}
+
+}  // namespace
+
+ImageRef BallPicture(ImageRef look) {
+  return Image::Later(kBallPictureWidth, kBallPictureHeight, {1, 1, 1, 0}, [look](Image& image) {
+    constexpr float kPi = std::numbers::pi_v<float>;
+    const auto width = static_cast<float>(image.width), height = static_cast<float>(image.height);
+    const float cx = width * 0.5f, cy = height * 0.5f;
+    const float rx = width * 0.46f, ry = height * 0.40f;
+    // Towards the light: up and to the left, and towards the viewer.
+    const Vec3 light = Vec3{-0.45f, 0.55f, 0.70f}.Normalized();
+    for (int py = 0; py < image.height; ++py) {
+      for (int px = 0; px < image.width; ++px) {
+        // The pixel on the unit ball: sx along the ball (tip to tip), up
+        // across it, w towards the viewer.
+        const float sx = (static_cast<float>(px) + 0.5f - cx) / rx;
+        const float up = (cy - static_cast<float>(py) - 0.5f) / ry;
+        const float d = std::sqrt(sx * sx + up * up);
+        // Soft edge, a pixel wide.
+        const float coverage = std::clamp((1 - d) * ry + 0.5f, 0.0f, 1.0f);
+        if (coverage <= 0) continue;
+        const float w = std::sqrt(std::max(0.0f, 1 - sx * sx - up * up));
+        // The mesh's own angles: theta from the +z tip, phi round the axis
+        // with the laces at pi (the ball's -y side, facing the viewer).
+        const float theta = std::acos(std::clamp(sx, -1.0f, 1.0f));
+        float phi = std::atan2(up, -w);
+        if (phi < 0) phi += 2 * kPi;
+        Color c = look ? SampleLook(*look, phi / (2 * kPi), theta / kPi) : Color{0.55f, 0.32f, 0.18f, 1};
+        const Vec3 normal{sx, up, w};
+        const float lambert = std::max(0.0f, Dot(normal, light));
+        const float shade = 0.42f + 0.62f * lambert;
+        // A soft shine where the light glances off towards the viewer.
+        const float shine = std::pow(std::max(0.0f, (normal * 2 * lambert - light).z), 12.0f) * 0.35f;
+        auto lit = [&](float v) { return std::clamp(v * shade + shine, 0.0f, 1.0f); };
+        image.SetPixel(px, py, {lit(c.r), lit(c.g), lit(c.b), coverage});
+      }
+    }
+    // The laces: a seam along the middle third and eight stitches across it.
+    Painter p(image);
+    const Color white{0.97f, 0.96f, 0.92f, 1};
+    const float seam = rx * 0.46f;
+    p.Fill(PaintShape::Strokes({{{cx - seam, cy}, {cx + seam, cy}}}, ry * 0.09f), Paint::Solid(white));
+    std::vector<std::vector<Vec2>> stitches;
+    for (int k = 0; k < 8; ++k) {
+      const float x = cx - seam + 2 * seam * (static_cast<float>(k) + 0.5f) / 8;
+      const float half = ry * 0.26f;
+      stitches.push_back({{x, cy - half}, {x, cy + half}});
+    }
+    p.Fill(PaintShape::Strokes(std::move(stitches), ry * 0.07f), Paint::Solid(white));
+    p.Outline(PaintShape::Ellipse({cx, cy}, {rx, ry}), 1.2f, Paint::Solid({0, 0, 0, 0.45f}));
+  });
 }
 
 float EquipmentStatsCalculate(const std::vector<EquipmentData>& equipment, int kind, int item, int tier, int stat) {

@@ -22,6 +22,9 @@ struct EquipmentItem {
   std::vector<float> BaseStats;
   // Element 0 is the ball's surface.
   std::vector<ImageRef> Texture;
+  // The ball drawn for its button on the equipment screen, wearing the
+  // look it has on show (the diamond ball its diamond form).
+  ImageRef Picture;
 };
 
 struct UpgradeCategory {
@@ -46,6 +49,12 @@ inline constexpr float kTierStep = 0.31f;
 std::vector<EquipmentData> MakeEquipment();
 // The diamond form of ball 10.
 ImageRef DiamondBallTexture();
+// A ball wearing `look` (a surface as the ball's mesh wears it: u round the
+// ball, v from tip to tip), seen from its laces' side with its long axis
+// across, lit from the upper left; transparent round it.
+ImageRef BallPicture(ImageRef look);
+inline constexpr int kBallPictureWidth = 96;
+inline constexpr int kBallPictureHeight = 64;
 
 // 1 for the diamond ball, otherwise the base stat plus 0.31 per tier.
 // Indices outside the table read as 0.

@@ -26,6 +26,8 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kEquipmentBallMesh = "EquipmentBallMesh";
+// The picture of its ball on each item button.
+constexpr std::string_view kEquipmentButtonBallPrefix = "EquipmentButtonBalls";
 // In the camera's space: in the gap between the item buttons and the stats
 // card, larger than the main menu's ball.
 constexpr Vec3 kEquipmentBallAt{0.12f, -0.05f, 2.4f};
@@ -162,6 +164,9 @@ void Game::ShowEquipment(int kind) {
     SetOpacity(hud::Indexed(frame::kEquipmentButtonPrefix, i), 1);
     SetShown(hud::Indexed(frame::kEquipmentCheckPrefix, i), i == equipped);
     SetShown(hud::Indexed(frame::kEquipmentUnlockBadgePrefix, i), false);
+    if (ui::Image* ball = ImageOf(hud::Indexed(kEquipmentButtonBallPrefix, i))) {
+      ball->SetTexture(data.Items[static_cast<std::size_t>(i)].Picture);
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 // in the save store, and the turning ball on show.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,57 @@ TEST(EquipmentScreenTest, PickingABallShowsItsStatsAndEquipsItAtOnce) {
   m.Press("MainEquipment");
   EXPECT_TRUE(m.Shown(frame::kEquipmentMenu));
   EXPECT_EQ(m.Values(), (std::vector<std::string>{"240", "250", "300"}));
+}
+
+// Each item button shows its ball in the look it wears on show: a point on
+// the leather of each button's picture has the colour of its own ball's
+// surface there (as lit alike on every button), nearer to it than to any
+// other ball's, and the picture is transparent round the ball.
+TEST(EquipmentScreenTest, TheItemButtonsShowTheBallsInTheirLooks) {
+  EquipmentGame m;
+  m.Open();
+  const auto& items = m.GetGame().Equipment[0].Items;
+  auto look = [&](std::size_t i) { return i == kDiamondItem ? DiamondBallTexture() : items[i].Texture.at(0); };
+  // Above the laces, towards a tip: the pixel, and the same spot of a look
+  // (the texels round it, as a picture of it blends them).
+  constexpr float kAlong = 0.45f, kUp = 0.5f;
+  const int px = static_cast<int>(kBallPictureWidth * (0.5f + 0.46f * kAlong));
+  const int py = static_cast<int>(kBallPictureHeight * (0.5f - 0.40f * kUp));
+  auto colour = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+  auto lookAt = [&](const Image& l) {
+    const float w = std::sqrt(1 - kAlong * kAlong - kUp * kUp);
+    const float u = std::atan2(kUp, -w) / (2 * std::numbers::pi_v<float>);
+    const float v = std::acos(kAlong) / std::numbers::pi_v<float>;
+    const int x = static_cast<int>(u * static_cast<float>(l.width) - 0.5f);
+    const int y = static_cast<int>(v * static_cast<float>(l.height) - 0.5f);
+    return (colour(l.Pixel(x, y)) + colour(l.Pixel(x + 1, y)) + colour(l.Pixel(x, y + 1)) +
+            colour(l.Pixel(x + 1, y + 1))) * 0.25f;
+  };
+  std::vector<Vec3> shown, surfaces;
+  float shownSum = 0, surfaceSum = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* image = m.Element("EquipmentButtonBalls" + std::to_string(i))->Get<ui::Image>();
+    ASSERT_NE(image, nullptr) << i;
+    ASSERT_EQ(image->Texture(), items[i].Picture) << i;
+    const Image& picture = *image->Texture();
+    EXPECT_EQ(picture.Pixel(0, 0).a, 0) << i;
+    EXPECT_EQ(picture.Pixel(px, py).a, 1) << i;
+    shown.push_back(colour(picture.Pixel(px, py)));
+    surfaces.push_back(lookAt(*look(i)));
+    shownSum += shown.back().Magnitude();
+    surfaceSum += surfaces.back().Magnitude();
+  }
+  // The light darkens or brightens that spot the same on every button.
+  const float light = shownSum / surfaceSum;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::size_t nearest = items.size();
+    float best = 1e9f;
+    for (std::size_t j = 0; j < items.size(); ++j) {
+      const float d = (shown[i] - surfaces[j] * light).Magnitude();
+      if (d < best) best = d, nearest = j;
+    }
+    EXPECT_EQ(nearest, i);
+  }
 }
 
 TEST(EquipmentScreenTest, TheChoiceIsKeptAcrossARestart) {
