@@ -27,9 +27,11 @@ out=$(cd "$out" && pwd)
 # button. @DIR@ is the run's picture folder.
 tour() {
   # @CLEAR@ empties the name field: a Backspace for each character it may hold.
-  local clear
+  local clear balls
   clear=$(printf 'key backspace\\n%.0s' $(seq 1 20))
-  sed -e "s|@DIR@|$1|g" -e "s|@CLEAR@|${clear%\\n}|" <<'EOF'
+  # @BALLS@ picks each ball in turn, a picture of the screen with each on show.
+  balls=$(for i in $(seq 0 10); do printf 'tap EquipmentButton%d\\nwait 0.5\\nshot @DIR@/Equipment-Ball%d.png\\n' "$i" "$i"; done)
+  sed -e "s|@CLEAR@|${clear%\\n}|" -e "s|@BALLS@|${balls%\\n}|" -e "s|@DIR@|$1|g" <<'EOF'
 await MainMenu shown 5
 # The screen uncovers from black as the menus come up.
 wait 1.5
@@ -73,6 +75,13 @@ await MainMenu shown 2
 tap MainProfile
 await ProfileMenu shown 2
 shot @DIR@/ProfileMenu.png
+# The boards and the achievements, signed in now that there is a name.
+tap ProfileLeaderboards
+await LeaderboardsMenu shown 2
+wait 0.3
+shot @DIR@/LeaderboardsMenu.png
+tap LeaderboardsClose
+await LeaderboardsMenu hidden 2
 tap ProfileBack
 await MainMenu shown 2
 tap MainSettings
@@ -98,8 +107,35 @@ await MainMenu shown 2
 tap MainEquipment
 await EquipmentMenu shown 2
 shot @DIR@/EquipmentMenu.png
+@BALLS@
 tap EquipmentBack
 await MainMenu shown 2
+EOF
+}
+
+# The end of a match played by the bot, on the tour's data folder (so the
+# player has a name and signs in): the game-over screen as the gold and the
+# XP count up, with the first win's rank-up notice over it and then closed;
+# then the boards and the achievements with the match counted.
+after_match() {
+  sed -e "s|@DIR@|$1|g" <<'EOF'
+await GameOverMenu shown 120
+await RankedUpMenu shown 2
+shot @DIR@/RankedUpNotice.png
+tap RankedUpClose
+await RankedUpMenu hidden 2
+wait 0.2
+shot @DIR@/GameOverCounting.png
+EOF
+}
+boards_after_match() {
+  sed -e "s|@DIR@|$1|g" <<'EOF'
+await ProfileMenu shown 5
+wait 1.5
+tap ProfileLeaderboards
+await LeaderboardsMenu shown 2
+wait 0.3
+shot @DIR@/LeaderboardsAfterMatch.png
 EOF
 }
 
@@ -121,6 +157,22 @@ for language in English Chinese; do
     fi
     if ! SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
       echo "$language $size: the tour stopped: $(grep -o '"reason":"[^"]*"' "$dir/run.log" | head -1) (see $dir/run.log)"
+      status=1
+    fi
+    after_match "$dir" >"$dir/scripts/after_match.txt"
+    match=("${run[@]}")
+    match[${#match[@]}-1]="$dir/scripts/after_match.txt"
+    match+=(--play -2 --bot 0.8 --matches 1)
+    if ! SDL_AUDIODRIVER=dummy "${match[@]}" >>"$dir/run.log" 2>&1; then
+      echo "$language $size: no pictures of the match's end (see $dir/run.log)"
+      status=1
+    fi
+    boards_after_match "$dir" >"$dir/scripts/boards_after_match.txt"
+    boards=("${run[@]}")
+    boards[${#boards[@]}-1]="$dir/scripts/boards_after_match.txt"
+    boards+=(--menu Profile)
+    if ! SDL_AUDIODRIVER=dummy "${boards[@]}" >>"$dir/run.log" 2>&1; then
+      echo "$language $size: no picture of the boards after the match (see $dir/run.log)"
       status=1
     fi
     for screen in "${shown_at_once[@]}"; do
