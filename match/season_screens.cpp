@@ -40,6 +40,10 @@ std::string TeamName(int team) {
   return std::string(kTeamNames[static_cast<std::size_t>(team)]);
 }
 
+// The player's team in the standings is green: a light one, as the named
+// green (#008000) is too dark to read on the standings' dark card.
+constexpr std::string_view kMyTeamTag = "<color=#5BE870>";
+
 // "wins-losses" of a team after the weeks played before this one.
 std::string Record(Season& season, int team) {
   const int wins = season.Ssn_WinsForTeam(team);
@@ -95,7 +99,7 @@ std::string StandingsTeams(Game& game, int division) {
   std::string lines;
   for (int team : season.Ssn_OrderedDivision(division)) {
     if (!lines.empty()) lines += '\n';
-    lines += team == mine ? "<color=green>" + TeamName(team) + "</color>" : TeamName(team);
+    lines += team == mine ? std::string(kMyTeamTag) + TeamName(team) + "</color>" : TeamName(team);
   }
   return lines;
 }

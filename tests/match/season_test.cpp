@@ -286,7 +286,7 @@ TEST(SeasonScreensTest, TheTeamChoiceThenTheWeeksStandingsAndTheNextMatch) {
   EXPECT_FLOAT_EQ(game.OppDifficulty, season.Ssn_CurDifficulty());
   // A fresh league: team order, the player's team in green.
   EXPECT_EQ(TextOf(m, "SeasonRStandingsDivisions1"), "NORTH");
-  EXPECT_EQ(TextOf(m, "SeasonRStandingsTeams1"), "Frostholm\nNorvik\n<color=green>Pinecrest</color>\nIronvale");
+  EXPECT_EQ(TextOf(m, "SeasonRStandingsTeams1"), "Frostholm\nNorvik\n<color=#5BE870>Pinecrest</color>\nIronvale");
   EXPECT_EQ(TextOf(m, "SeasonRStandingsRecords1"), "0-0\n0-0\n0-0\n0-0");
 
   // Three weeks later, the records follow the wins.
