@@ -356,6 +356,8 @@ TEST(SeasonScreensTest, TheSettlementPaysTheTitleAndTellsTheSeasonsEnd) {
       {"a playoff lost", 18, "17,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", false, "Sorry! / Your team has been knocked out", 0},
       {"third after week 16", 16, "5,12,11,0,0,0,0,0,0,0,0,0,0,0,0,0", true, "Sorry! / Your team has missed the playoffs", 0},
       {"a regular week", 5, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", true, "", 0},
+      // No match of a season already won is recorded, nor paid again.
+      {"a season already won", 20, "19,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", true, "", 0},
   };
   for (const Case& c : cases) {
     MatchGame m(MenusOnly());
