@@ -102,7 +102,8 @@ Settled CareerSettlement::GameOver(const MatchSummary& s) {
     if (s.season) {
       Add(saver, "TotalSeasonWins", 1);
       l.season.Ssn_GameFinished(true);
-      if (l.season.Ssn_CurWeek() == kSsnWeekChampion) {
+      // The final was this match: a season already won pays no second prize.
+      if (weekBefore == kSsnWeekChampion - 1 && l.season.Ssn_CurWeek() == kSsnWeekChampion) {
         Score(saver, "seasonChampionships", mirror);
         l.career.AddCurrency(kSsnPrize);
         l.menus.Popup(l.loc.L("S_Congrats"), l.loc.L("S_WonSeason"));

@@ -4,9 +4,10 @@
 // (0 WEST, 1 NORTH, 2 EAST, 3 SOUTH) of the online board too. A team's
 // name doubles as its flag's name: the flag of team t is the image
 // resource "Countries/" + name, a region's is "Countries/" + the region's
-// name. The flags are drawn in code: each is a design of stripes, a band
-// or a disc in colours picked from its name, so every team and region
-// keeps its flag from run to run.
+// name. The flags are painted in code (engine/render/painter.h), each a
+// design of its own after its name: the west's fire and sunsets, the
+// north's crosses and ice, the east's dawn and jade, the south's sea and
+// sand; any other name gets stripes in colours picked from it.
 #pragma once
 
 #include <array>
@@ -26,7 +27,7 @@ inline constexpr std::array<std::string_view, 16> kTeamNames = {
     "Coralis",   "Duneford",  "Palmera",   "Southwick",  // SOUTH
 };
 
-// A flag of that name, 64 × 40 pixels, the same for the same name.
+// A flag of that name, 128 × 80 pixels, the same for the same name.
 ImageRef DrawFlag(std::string_view name);
 
 // The image resources under "Countries/": every team's and region's flag,

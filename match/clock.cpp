@@ -13,6 +13,7 @@
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "career/season.h"
+#include "match/season_screens.h"
 #include "career/settlement.h"
 #include "match/live_session.h"
 #include "menus/loc.h"
@@ -135,8 +136,10 @@ Sequence Game::FadeOvertime() {
 void Game::PausedPopup(bool yes) {
   if (!yes) return;
   if (IsSeason) {
-    int week = links_.season.Ssn_CurWeek();
+    const SeasonWeek played = NoteSeasonWeek(*this);
+    int week = played.week;
     links_.season.Ssn_GameFinished(false);
+    ReportSeasonMatch(*this, played, false);
     if (!links_.season.Ssn_InProgress() && week >= 16) {
       links_.menus.Popup(links_.loc.L("S_Sorry"), week == 16 ? links_.loc.L("S_MissedPlayoffs") : links_.loc.L("S_Eliminated"));
     }

@@ -64,6 +64,21 @@ inline constexpr std::string_view kSeasonMatchNew = "SeasonMatchNew";
 inline constexpr std::string_view kSeasonMatchBack = "SeasonMatchBack";
 inline constexpr std::string_view kPlayoffsPlay = "PlayoffsPlay";
 inline constexpr int kSeasonTeams = 16;
+// What the season screens fill: the coming match's flags, names and
+// records, the standings' week and four divisions, the bracket's round and
+// its three lists.
+inline constexpr std::string_view kSeasonMatchCountryYou = "SeasonMatchCountryYou";
+inline constexpr std::string_view kSeasonMatchCountryOpp = "SeasonMatchCountryOpp";
+inline constexpr std::string_view kSeasonMatchNameYou = "SeasonMatchNameYou";
+inline constexpr std::string_view kSeasonMatchNameOpp = "SeasonMatchNameOpp";
+inline constexpr std::string_view kSeasonMatchRecordYou = "SeasonMatchRecordYou";
+inline constexpr std::string_view kSeasonMatchRecordOpp = "SeasonMatchRecordOpp";
+inline constexpr std::string_view kSeasonRWeek = "SeasonRWeek";
+inline constexpr std::string_view kSeasonRStandingsDivisionPrefix = "SeasonRStandingsDivisions";
+inline constexpr std::string_view kSeasonRStandingsTeamsPrefix = "SeasonRStandingsTeams";
+inline constexpr std::string_view kSeasonRStandingsRecordsPrefix = "SeasonRStandingsRecords";
+inline constexpr std::string_view kSeasonPRound = "SeasonPRound";
+inline constexpr std::string_view kSeasonPNamesPrefix = "SeasonPNames";
 
 // Online play (assets/ui/online.json).
 inline constexpr std::string_view kChooseOnlineMenu = "ChooseOnlineMenu";

@@ -1,6 +1,7 @@
 // The match controller's start, its per-frame step, its message handlers,
 // the hand-over of button names to the screen router, and the HUD helpers.
 #include "match/game.h"
+#include "match/season_screens.h"
 
 #include <algorithm>
 
@@ -120,6 +121,8 @@ void Game::PlayNext() {
     // Matchmaking (online/matchmaking.h) starts it, or ends the program.
     GetNode().Send("StartRecordedMatch", *play_->opponentRecord);
   } else {
+    // A season match is the coming week of the season, a new one if none.
+    if (play_->mode == -1) PrepareSeasonPlay(*this, play_->seasonTeam);
     LoadGame(play_->mode);
   }
 }

@@ -15,6 +15,7 @@
 #include "match/frame_names.h"
 #include "match/game.h"
 #include "match/match_events.h"
+#include "match/season_screens.h"
 #include "match/menu_state.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
@@ -82,12 +83,14 @@ void Game::GameOver() {
     SetShown(frame::kGameOverQuit, true);
   }
 
+  const SeasonWeek seasonWeek = IsSeason ? NoteSeasonWeek(*this) : SeasonWeek{};
   Settled settled = links_.settlement.GameOver(s);
   WonLastGame = s.won;
   CoinsEarned = settled.figures.gold;
   OfferVideoGold = settled.offerVideo;
   links_.events.Match(s);
   links_.events.Settlement(s, settled);
+  if (IsSeason) ReportSeasonMatch(*this, seasonWeek, s.won);
   ShowSettled(settled);
 }
 

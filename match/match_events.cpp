@@ -93,4 +93,17 @@ void MatchEvents::Settlement(const MatchSummary& s, const Settled& settled) {
                 {"currency", settled.currency}});
 }
 
+void MatchEvents::Season(int week, int opponent, bool won, float difficulty) {
+  if (!enabled_) return;
+  stream_.Emit({{"event", "season"},
+                {"week", week},
+                {"opponent", opponent},
+                {"won", won},
+                {"difficulty", Number(difficulty)}});
+}
+
+void MatchEvents::SeasonEnd(std::string_view history) {
+  if (enabled_) stream_.Emit({{"event", "seasonEnd"}, {"history", std::string(history)}});
+}
+
 }  // namespace kv

@@ -8,6 +8,10 @@
 //   {"event":"settlement","won":true,"yourScore":9,"oppScore":6,
 //    "scoreXP":30,"winBonus":50,"streakBonus":10,"xp":90,"gold":26,
 //    "level":2,"currency":26}
+// With events on, each season match also gives a season line, and the
+// end of a season a seasonEnd line:
+//   {"event":"season","week":3,"opponent":6,"won":true,"difficulty":0.075}
+//   {"event":"seasonEnd","history":"5:-16:16:16:1"}
 // Numbers are the shortest text that reads back as the same float.
 #pragma once
 
@@ -42,6 +46,12 @@ class MatchEvents {
   // The settlement line, with events on: the figures, the experience and
   // the gold paid (doubled), the level and the gold held after it.
   void Settlement(const MatchSummary& summary, const Settled& settled);
+  // After each season match (settled or given up): the week it was, the
+  // opponent's team, the result and the opponent's strength.
+  void Season(int week, int opponent, bool won, float difficulty);
+  // A season has ended (missed playoffs, knocked out, or the final won):
+  // its history record, "team:[-]lastWeek:makes:misses:best".
+  void SeasonEnd(std::string_view history);
 
  private:
   EventStream& stream_;

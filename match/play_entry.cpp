@@ -5,6 +5,7 @@
 #include "engine/node.h"
 #include "match/frame_names.h"
 #include "match/menu_state.h"
+#include "menus/element_names.h"
 #include "menus/menus.h"
 #include "platform/touch_script.h"
 
@@ -36,7 +37,16 @@ bool PlayEntry::Tap(std::string_view name) {
 void PlayEntry::LeaveGameOver() {
   if (leaving_ || !game_.GameOverCounted) return;
   if (touches_ && touches_->FingerBusy(kFinger)) return;
-  // The notice over the screen first, then the offer, then the screen.
+  // A popup over everything first (the season's end tells of itself), the
+  // notice over the screen next, then the offer, then the screen.
+  if (Node* popup = game_.Links().menus.PopupMenu(); popup && popup->ActiveInHierarchy()) {
+    if (touches_) {
+      Tap(names::kPopup);
+    } else {
+      popup->SetActive(false);
+    }
+    return;
+  }
   if (Tap(ticker::kRankedUpClose)) return;
   if (Tap(frame::kVideoGoldButtonNo)) {
     leaving_ = true;

@@ -1,10 +1,12 @@
 // The test and demo entry "--play MODE [--matches N]": after each match
 // and the return to the menus it starts the next match of the same mode,
-// and quits the program once N have been played (without N: for ever).
+// and quits the program once N have been played (without N: for ever). A
+// season match (-1) is the coming week of the season in progress, or the
+// first of a new one for the requested team (Game::PlayNext).
 // The first match is started by the match controller's scene start.
 //
 // The game-over screen is left as a player would: once its count-up has
-// ended, a rank-up notice is closed, a double-gold offer is turned down and
+// ended, a popup over it (a season's end) is closed, a rank-up notice is closed, a double-gold offer is turned down and
 // "GameOverContinue" (a season match's) or "GameOverQuit" is pressed, each as a tap through the touch input
 // (without one, the button's name goes straight to the screens).
 #pragma once

@@ -12,6 +12,8 @@ namespace kv {
 struct PlayRequest {
   int mode = -1;
   std::optional<int> matches;
+  // A season match (-1) with no season in progress starts one for this team.
+  int seasonTeam = 0;
   // A recorded opponent in the retrieve-response shape: each match starts
   // from it, as a match found online does, instead of loading `mode`.
   std::optional<std::string> opponentRecord;

@@ -23,6 +23,7 @@
 #include "career/login_prizes.h"
 #include "career/menu_screens.h"
 #include "career/score_reports.h"
+#include "career/season.h"
 #include "match/live_session.h"
 #include "menus/sharing.h"
 #include "storage/saver.h"
@@ -208,7 +209,16 @@ Sequence Game::SetupMatch(int mode) {
 // The names and flags on the score board.
 void Game::ShowScoreBoard(int mode) {
   if (IsSeason) {
-    // Season matches are always away matches: the player's team on the left.
+    // Season matches are always away matches: the player's team on the left,
+    // each side with its team's name and flag.
+    const int you = links_.season.Ssn_YourTeam(), opp = links_.season.Ssn_CurOpponent();
+    auto name = [](int team) {
+      return team >= 0 && team < static_cast<int>(kTeamNames.size()) ? std::string(kTeamNames[static_cast<std::size_t>(team)])
+                                                                       : std::string();
+    };
+    SetNames(name(you) + "," + name(opp));
+    if (ui::Image* f = ImageOf(hud::kScoreFlagLeft)) f->SetTexture(Flags.Team(you));
+    if (ui::Image* f = ImageOf(hud::kScoreFlagRight)) f->SetTexture(Flags.Team(opp));
     ScoreFontYou = hud::kScoreFontLeft;
     ScoreFontOpp = hud::kScoreFontRight;
     SetText(hud::kScoreNameLeft, YourName);

@@ -4,9 +4,13 @@
 #include "content/start_scene.h"
 #include "content/ui_file.h"
 #include "engine/backend.h"
+#include "engine/engine.h"
+#include "engine/random.h"
 #include "career/career_header.h"
 #include "career/leaderboard_screen.h"
 #include "match/equipment_screens.h"
+#include "match/season_screens.h"
+#include "career/season_sports.h"
 #include "career/career_settlement.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
@@ -35,9 +39,14 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   // screen is theirs, the equipment screen the match's.
   auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
   f.screens = std::make_unique<LeaderboardMenuScreens>(
-      std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), log,
+      std::make_unique<EquipmentMenuScreens>(
+          std::make_unique<SeasonMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), menus),
+      log,
       *reports, menus);
-  f.season = std::make_unique<NullSeason>(log);
+  // The season draws on the game's random stream, the menus' engine's.
+  f.season = std::make_unique<Sports>(saver, [&menus]() -> RandomStream* {
+    return menus.menu ? &menus.menu->GetEngine().GetRandom().Game() : nullptr;
+  });
   f.settlement = std::make_unique<CareerSettlement>(log);
   f.settlementSeams = std::make_unique<NullSettlementSeams>(log);
   f.reports = std::move(reports);

@@ -66,14 +66,22 @@ class LineParser {
         return await ? "await takes an element, shown or hidden, and the timeout: await MainMenu shown 5"
                      : "expect takes an element and shown or hidden: expect MainMenu shown";
       }
-      if (std::string e = Element(args[0]); !e.empty()) return e;
+      if (std::string e = await ? Elements(args[0]) : Element(args[0]); !e.empty()) return e;
       if (args[1] != "shown" && args[1] != "hidden") return "expected shown or hidden, not " + std::string(args[1]);
       a_.shown = args[1] == "shown";
       return await ? Seconds(args[2], &a_.seconds) : "";
     }
-    if (verb == "tap") {
-      a_.kind = ScriptAction::Kind::Tap;
-      if (args.size() != 1) return "tap takes one element: tap MainPlay";
+    if (verb == "end-if") {
+      a_.kind = ScriptAction::Kind::EndIf;
+      if (args.size() != 2) return "end-if takes an element and shown or hidden: end-if ChooseSeasonMenu shown";
+      if (std::string e = Element(args[0]); !e.empty()) return e;
+      if (args[1] != "shown" && args[1] != "hidden") return "expected shown or hidden, not " + std::string(args[1]);
+      a_.shown = args[1] == "shown";
+      return "";
+    }
+    if (verb == "tap" || verb == "tap-if") {
+      a_.kind = verb == "tap" ? ScriptAction::Kind::Tap : ScriptAction::Kind::TapIf;
+      if (args.size() != 1) return std::string(verb) + " takes one element: " + std::string(verb) + " MainPlay";
       return Element(args[0]);
     }
     if (verb == "swipe") {
@@ -123,7 +131,7 @@ class LineParser {
       return Element(element);
     }
     return "unknown action " + std::string(verb) +
-           " (wait, await, tap, swipe, type, key, shot, expect, expect-text)";
+           " (wait, await, tap, tap-if, swipe, type, key, shot, expect, expect-text, end-if)";
   }
 
  private:
@@ -139,6 +147,20 @@ class LineParser {
       return std::string(word) + " is not a number of seconds from 0 to " + FormatDouble(kMaxScriptSeconds);
     }
     *out = *v;
+    return "";
+  }
+
+  // One element, or several joined by "|" (any of them).
+  std::string Elements(std::string_view word) {
+    if (word.size() > kMaxElementNameBytes) return Element(word);
+    for (std::string_view rest = word; !rest.empty();) {
+      std::size_t bar = rest.find('|');
+      if (rest.substr(0, bar).empty()) return "an empty element name in " + std::string(word);
+      if (bar == std::string_view::npos) break;
+      rest.remove_prefix(bar + 1);
+      if (rest.empty()) return "an empty element name in " + std::string(word);
+    }
+    a_.element = std::string(word);
     return "";
   }
 
@@ -273,13 +295,33 @@ ScriptPlayer::Step ScriptPlayer::Play(const ScriptAction& a) {
   Node* element = nullptr;
   // A tap's element matters as it goes down; the wait for the finger after
   // it does not look again (the tap may have closed its screen for good).
-  if (!a.element.empty() && !(a.kind == K::Tap && phase_ == 1)) {
+  if (a.kind == K::Await && a.element.find('|') != std::string::npos) {
+    // Any of several: the first that is so.
+    std::string_view rest = a.element;
+    while (!rest.empty()) {
+      std::size_t bar = rest.find('|');
+      std::string_view name = rest.substr(0, bar);
+      rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      Node* one = Element(name);
+      if (!one) return Fail(a, "there is no element named " + std::string(name) + " in the UI tree");
+      if (one->ActiveInHierarchy() == a.shown) return Step::Next;
+    }
+    if (Now() + slack < since_ + a.seconds) return Step::Later;
+    return Fail(a, std::string("none of ") + a.element + " is " + (a.shown ? "shown" : "hidden") + " after " +
+                       FormatDouble(a.seconds) + " s");
+  }
+  const bool tapping = a.kind == K::Tap || a.kind == K::TapIf;
+  if (!a.element.empty() && !(tapping && phase_ == 1)) {
     element = Element(a.element);
     if (!element) return Fail(a, "there is no element named " + a.element + " in the UI tree");
   }
   switch (a.kind) {
     case K::Wait:
       return Now() + slack >= since_ + a.seconds ? Step::Next : Step::Later;
+
+    case K::EndIf:
+      if (element->ActiveInHierarchy() == a.shown) next_ = script_.actions.size();
+      return Step::Next;
 
     case K::Await:
     case K::Expect: {
@@ -290,9 +332,12 @@ ScriptPlayer::Step ScriptPlayer::Play(const ScriptAction& a) {
       return Fail(a, a.element + " is still " + state + " after " + FormatDouble(a.seconds) + " s");
     }
 
-    case K::Tap: {
+    case K::Tap:
+    case K::TapIf: {
       if (phase_ == 0) {
-        if (!element->ActiveInHierarchy()) return Fail(a, a.element + " is not shown");
+        if (!element->ActiveInHierarchy()) {
+          return a.kind == K::TapIf ? Step::Next : Fail(a, a.element + " is not shown");
+        }
         auto place = engine_.GetUi().Place(*element);
         if (!place) return Fail(a, a.element + " is not on the screen (no canvas above it)");
         const PixelRect& r = place->rect;

@@ -3,9 +3,13 @@
 // finger and a keyboard, and checks what the screen shows on the way.
 //
 //   wait S                        S seconds of game time
-//   await ELEMENT shown|hidden T  until it is, at most T seconds of game time
+//   await ELEMENT shown|hidden T  until it is, at most T seconds of game time;
+//                                 ELEMENT may be several joined by "|": until
+//                                 any of them is
 //   tap ELEMENT                   a touch down and up at the element's centre
 //                                 as it is on the screen
+//   tap-if ELEMENT                the same when it is shown, else nothing (a
+//                                 notice that may or may not come up)
 //   swipe X1 Y1 X2 Y2 HOLD MOVE   down at (X1, Y1), held HOLD seconds, moved
 //                                 to (X2, Y2) over MOVE seconds, up there;
 //                                 fractions of the screen from its
@@ -18,6 +22,9 @@
 //   expect-text ELEMENT TEXT      the element's text (or its field's) is
 //                                 TEXT, the rest of the line, as written or
 //                                 as shown (upper-cased)
+//   end-if ELEMENT shown|hidden   when it is so, the script ends here, played
+//                                 to its end (a flow that may stop early: a
+//                                 season ends when it is lost)
 //
 // Blank lines and lines starting with "#" are skipped. Elements are named
 // as in the UI tree (the first element of that name below "UI"); shown
@@ -55,7 +62,7 @@ class Node;
 class TouchScript;
 
 struct ScriptAction {
-  enum class Kind { Wait, Await, Tap, Swipe, Type, Key, Shot, Expect, ExpectText };
+  enum class Kind { Wait, Await, Tap, TapIf, Swipe, Type, Key, Shot, Expect, ExpectText, EndIf };
   enum class KeyName { Back, Enter, Backspace };
 
   Kind kind = Kind::Wait;

@@ -84,6 +84,7 @@ struct Flags {
   std::optional<double> at;
   std::optional<int> play;
   std::optional<int> matches;
+  std::optional<int> seasonTeam;
   std::optional<float> bot;
   bool botBoosts = false;
   bool events = false;
@@ -129,6 +130,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
     kv::PlayRequest play;
     play.mode = flags.play.value_or(-1);
     play.matches = flags.matches;
+    play.seasonTeam = flags.seasonTeam.value_or(0);
     play.opponentRecord = flags.opponentRecordText;
     if (!flags.recordOut.empty()) play.recordOut = flags.recordOut;
     appOptions.match.play = play;
@@ -338,6 +340,10 @@ int main(int argc, char** argv) {
           "-1 or -2"));
   cli.add_option("--matches", flags.matches, "With --play: quit after this many matches")
       ->check(kv::flag_checks::WholeNumberIn(1, kMostMatches));
+  cli.add_option("--season-team", flags.seasonTeam,
+                 "With --play -1: the team (0 to 15) a new season is started for when none is in progress "
+                 "(default 0)")
+      ->check(kv::flag_checks::WholeNumberIn(0, 15));
   cli.add_option("--opponent-record", flags.opponentRecord,
                  "Play against this recorded match (as a server's answer: mode,id,name,seed,,,,header,,,,actions), "
                  "as --play does")

@@ -60,6 +60,33 @@ TEST(FlowProgramTest, InAMatchPauseAsksAndQuitReturnsToTheMenus) {
   EXPECT_LT(Events(run, "exit").back()["frames"].get<int>(), 4000);
 }
 
+// A whole season through the menus (tests/flows/scripts/season.txt): the
+// team choice, each week's match played by the bot, to the season's end,
+// whichever week that is. The season's lines follow the weeks one by one
+// and its end's record is that of the last of them.
+TEST(FlowProgramTest, AWholeSeasonIsPlayedThroughTheMenusToItsEnd) {
+  TemporaryDirectory data;
+  ProgramRun run = RunKickvale("--headless --seed 1 --bot 0.9 --events --frames 200000 --data-dir '" +
+                                   data.Path().string() + "' --script '" + kScripts + "/season.txt'",
+                               KeepErrors());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Events(run, "scriptFailed").empty());
+  std::vector<nlohmann::json> weeks = Events(run, "season");
+  ASSERT_FALSE(weeks.empty());
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    EXPECT_EQ(weeks[i]["week"], static_cast<int>(i) + 1);
+    // Only a regular week is played on after a loss.
+    if (i + 1 < weeks.size() && weeks[i]["week"].get<int>() > 16) EXPECT_EQ(weeks[i]["won"], true);
+  }
+  std::vector<nlohmann::json> ends = Events(run, "seasonEnd");
+  ASSERT_EQ(ends.size(), 1u);
+  const int last = weeks.back()["week"];
+  const bool champion = last == 19 && weeks.back()["won"] == true;
+  const std::string n = std::to_string(last);
+  EXPECT_EQ(ends[0]["history"], champion ? "5:19:19:19:1" : "5:-" + n + ":" + n + ":" + n + ":1");
+  EXPECT_EQ(Events(run, "settlement").size(), weeks.size());
+}
+
 // A first launch on a fresh data folder, through the name dialog and into
 // every screen the menus reach and back (tests/flows/scripts/menus_flow.txt).
 TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {

@@ -77,6 +77,11 @@ TEST(ScriptParseTest, ALineThatDoesNotParseNamesItsFileAndLine) {
       {"shot", "shot takes the PNG file"},
       {"expect-text", "expect-text takes an element"},
       {"tap " + std::string(300, 'x'), "at most 256 bytes"},
+      {"tap-if", "tap-if takes one element"},
+      {"end-if MainMenu", "end-if takes an element and shown or hidden"},
+      {"end-if MainMenu up", "expected shown or hidden, not up"},
+      {"await MainMenu||PlayMenu shown 2", "an empty element name"},
+      {"await MainMenu| shown 2", "an empty element name"},
       {std::string(5000, 'w'), "longer than the 4096 bytes"},
   };
   for (const Case& c : cases) {
@@ -186,6 +191,40 @@ TEST(ScriptPlayerTest, AwaitWaitsForTheElementAndWaitCountsGameTime) {
   f.GetScene().CreateNode("Shower").Add<Shower>().menu = menu;
   EXPECT_EQ(f.Play("await MainMenu shown 3\ntap Hidden\nwait 2\n"), 0);
   EXPECT_NEAR(f.engine.GetClock().Time(), 3.0, 0.1);
+}
+
+// For flows that may go one of several ways (a season that ends early):
+// an await of any of several elements, a tap of what may not be there, and
+// an end of the script where the flow has ended.
+TEST(ScriptPlayerTest, BranchingFlowsAwaitAnyTapIfShownAndEndEarly) {
+  {
+    PlayerFixture f;
+    // Go is shown, MainMenu not: the await takes Go; Hidden's tap is none.
+    EXPECT_EQ(f.Play("await MainMenu|Go shown 1\ntap-if Hidden\ntap-if Go\nend-if MainMenu shown\ntap Go\n"), 0);
+    EXPECT_EQ(f.clicks, 2);
+  }
+  {
+    PlayerFixture f;
+    // The flow has ended here: what follows (a tap that would fail) is not played.
+    EXPECT_EQ(f.Play("tap Go\nend-if Go shown\ntap Hidden\n"), 0);
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_TRUE(f.Failure().is_null());
+    int ended = 0;
+    for (const auto& e : f.engine.GetEvents().Captured()) ended += e["event"] == "scriptEnded";
+    EXPECT_EQ(ended, 1);
+  }
+  {
+    PlayerFixture f;
+    EXPECT_EQ(f.Play("await MainMenu|Hidden shown 0.5\n"), 3);
+    EXPECT_NE(f.Failure()["reason"].get<std::string>().find("none of MainMenu|Hidden is shown after 0.5 s"),
+              std::string::npos)
+        << f.Failure().dump();
+  }
+  {
+    PlayerFixture f;
+    EXPECT_EQ(f.Play("await Go|Nowhere hidden 1\n"), 3);
+    EXPECT_NE(f.Failure()["reason"].get<std::string>().find("no element named Nowhere"), std::string::npos);
+  }
 }
 
 TEST(ScriptPlayerTest, TypingAndKeysReachTheFocusedFieldAndATapOnAButtonKeepsItsFocus) {

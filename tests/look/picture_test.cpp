@@ -131,8 +131,9 @@ TEST_F(MatchPicture, TheHudShowsTheClockTheScoresAndTheWind) {
   ASSERT_EQ(clock.size(), 3u) << clock;
   EXPECT_EQ(clock[0], ':');
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(clock[1])) && std::isdigit(static_cast<unsigned char>(clock[2])));
+  // The player has not kicked; the simulated opponent may have scored.
   EXPECT_EQ(textOf("ScoreFontLeft").Content(), "0");
-  EXPECT_EQ(textOf("ScoreFontRight").Content(), "0");
+  EXPECT_EQ(textOf("ScoreFontRight").Content(), std::to_string(match_->App().GetMatch()->GetGame().OppScore));
   EXPECT_FALSE(textOf("ScoreWindText").Content().empty());
   EXPECT_TRUE(match_->Element(hud::kScoreWindArrow)->ActiveInHierarchy());
   // Each of them is drawn: light glyphs over the dark board.

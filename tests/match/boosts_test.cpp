@@ -323,16 +323,17 @@ TEST(BoostMatchTest, TheNoWindBoostZeroesTheForceForTheWholeFlightOfEitherSide) 
   // The opponent's, sent while its ball flies, is for its next flight.
   Node& camera = g.GetNode();
   Node& opp = *g.BallOpp.Get();
+  // A kick waits while the simulated kicker's own ball is out (polling
+  // every 0.3 s): either is the opponent's flight.
   camera.Send("ReceiveKickOpp", std::string("0,650"));
-  m.Frames(2);
-  ASSERT_TRUE(g.KickedOpp);
+  ASSERT_TRUE(m.RunUntil([&] { return g.KickedOpp; }, 60));
   camera.Send("ReceiveBoostOpp", std::string("0"));
   std::vector<Vec3> oppCalm = ForcesAloft(m, opp, [&] { return g.KickedOpp; });
   EXPECT_GT(pushed(oppCalm), 0);
   m.Frames(1);
   EXPECT_TRUE(g.BoostActiveOpp[kNoWind]);
   camera.Send("ReceiveKickOpp", std::string("0,650"));
-  m.Frames(1);
+  ASSERT_TRUE(m.RunUntil([&] { return g.KickedOpp; }, 60));
   std::vector<Vec3> oppBoosted = ForcesAloft(m, opp, [&] { return g.KickedOpp; });
   ASSERT_FALSE(oppBoosted.empty());
   EXPECT_EQ(pushed(oppBoosted), 0);

@@ -55,7 +55,10 @@ TEST(MatchFlowTest, ThePlayEntryGivesTheMatchARegionAndANameFirst) {
   EXPECT_FALSE(saver.Get("PlayerName").empty());
   EXPECT_EQ(saver.Get("PlayerName"), m.GetMenus().PlayerName());
   EXPECT_EQ(m.State().GameMode, -1);
-  EXPECT_FALSE(m.GetGame().IsSeason);
+  // A season match is one of a season, started for team 0.
+  EXPECT_TRUE(m.GetGame().IsSeason);
+  EXPECT_EQ(saver.GetInt("snwe"), 1);
+  EXPECT_EQ(saver.GetInt("snmt"), 0);
 }
 
 TEST(MatchFlowTest, TheCountdownHoldsPlayForThreeFadingImages) {

@@ -23,21 +23,23 @@ inline constexpr Vec3 kCrossing{-0x1.fdea46p-2f, 0x1.839fb8p+2f, 0x1.785204p+5f}
 inline constexpr bool kGood = true;
 
 // A kick in the wind: the season match of the bot test ("AWindyKick..."):
-// the app's seed 7, mode -1, a bot of skill 1 and the wind's default tune,
-// from a fresh app. Its fourth kick, 564 rule steps after the set-up step,
-// meets a side wind of about 212 (the wind after 564 steps of seed 289);
+// the app's seed 9, mode -1 (the first week of a new season, whose draws
+// come before the match's seed), a bot of skill 1 and the wind's default
+// tune, from a fresh app. Its fifth kick, 700 rule steps after the set-up
+// step, meets a side wind of about 186 (the wind after 700 steps of seed
+// -775);
 // the resistance is the match's side's (the kicker's stat).
 namespace windy {
-inline constexpr std::uint64_t kAppSeed = 7;
-inline constexpr int kKickIndex = 3;
-inline constexpr int kSeed = 289;
-inline constexpr std::uint64_t kStep = 564;
-inline constexpr Vec3 kTee{0x1.2866p-2f, -0x1.6147aep-1f, 0x1.48faa8p+4f};
+inline constexpr std::uint64_t kAppSeed = 9;
+inline constexpr int kKickIndex = 4;
+inline constexpr int kSeed = -775;
+inline constexpr std::uint64_t kStep = 700;
+inline constexpr Vec3 kTee{-0x1.2918cep-2f, -0x1.6147aep-1f, 0x1.2984ecp+4f};
 inline constexpr Quat kTeeRotation{0x1.6a09e8p-1f, 0x0p+0f, 0x0p+0f, 0x1.6a09e8p-1f};
-inline constexpr KickVector kKick{-0x1.41652ep+6f, 0x1.5e5d8ap+9f};
+inline constexpr KickVector kKick{-0x1.3d4a38p+6f, 0x1.5d8ebcp+9f};
 inline constexpr float kResistance = 0x1.fc9eecp-1f;
 inline constexpr float kTune = 0x1.666666p-1f;
-inline constexpr Vec3 kCrossing{-0x1.130cbep+0f, 0x1.ae81b6p+2f, 0x1.7863bap+5f};
+inline constexpr Vec3 kCrossing{-0x1.372beep+0f, 0x1.b34786p+2f, 0x1.7bbf36p+5f};
 inline constexpr bool kGood = true;
 }  // namespace windy
 
