@@ -12,6 +12,10 @@ namespace kv {
 struct PlayRequest {
   int mode = -1;
   std::optional<int> matches;
+  // Once `matches` have been played the program quits; without, the player
+  // stays in the menus (a script that goes on after the matches ends the
+  // run itself).
+  bool quitAfterMatches = true;
   // A recorded opponent in the retrieve-response shape: each match starts
   // from it, as a match found online does, instead of loading `mode`.
   std::optional<std::string> opponentRecord;

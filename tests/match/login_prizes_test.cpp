@@ -14,6 +14,7 @@
 #include "menus/element_names.h"
 #include "menus/server_seams.h"
 #include "sim/check_values.h"
+#include "storage/save_date.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -42,6 +43,8 @@ class RecordingScripts : public ScriptCaller {
 class PrizesGame : public MatchGame {
  public:
   explicit PrizesGame(ScriptCaller* scripts) : MatchGame(Options(scripts)) {
+    // The device's clock stands still unless the test moves it.
+    Backend().SetNow(MakeDateTime(2026, 3, 14, 15, 9, 26));
     EXPECT_TRUE(RunUntil([this] {
       Node* menu = GetMenus().NewUi() ? Element(frame::kMainMenu) : nullptr;
       return menu && menu->ActiveSelf() && !State().LoadingGame;

@@ -15,6 +15,7 @@
 #include "menus/loc.h"
 #include "menus/text_helpers.h"
 #include "menus/utf8.h"
+#include "storage/save_date.h"
 #include "storage/saver.h"
 #include "tests/match/match_fixture.h"
 
@@ -147,6 +148,7 @@ TEST(TutorialTest, InTheOtherLanguagesTheLessonRunsThroughWithoutATap) {
 class AfterAMatch : public LessonGame {
  public:
   AfterAMatch() : LessonGame("German") {
+    Backend().SetNow(MakeDateTime(2026, 3, 14, 15, 9, 26));
     EXPECT_TRUE(RunUntil([this] { return InMenus(); }, 600));
     PlayAndReturn();
   }
