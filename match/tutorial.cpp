@@ -49,6 +49,14 @@ std::string LessonName(int lesson) { return hud::Indexed(tutorial::kTutorialPref
 
 }  // namespace
 
+std::string LessonText(std::string_view text) {
+  std::string lines = BreakText(text, tutorial::kLessonLineLength);
+  // A break keeps its space at the start of the next line; in a box whose
+  // lines are flush left it would push them in by one.
+  for (std::size_t at; (at = lines.find("\n ")) != std::string::npos;) lines.erase(at + 1, 1);
+  return lines;
+}
+
 void AddTutorialScene(Engine& engine) {
   Scene& scene = engine.GetScene();
   Node* hud = scene.Find(hud::kMatchHud);
@@ -87,7 +95,7 @@ void Game::ShowLessonBox(int lesson) {
   for (int i = 0; i < 3; ++i) {
     if (ui::Image* picture = ImageOf(LessonName(i))) picture->SetEnabled(i == lesson);
   }
-  SetText(tutorial::kTutorialText, BreakText(links_.loc.L(LessonName(lesson)), tutorial::kLessonLineLength));
+  SetText(tutorial::kTutorialText, LessonText(links_.loc.L(LessonName(lesson))));
   SetShown(tutorial::kTutorialMenu, true);
 }
 

@@ -21,6 +21,7 @@
 // painted in code (content/tutorial_art.h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kv {
@@ -43,6 +44,10 @@ inline constexpr int kLessonLineLength = 28;
 inline constexpr std::string_view kClaimedKey = "PR_Claimed";
 inline constexpr std::string_view kComeBackKey = "PR_ComeBack";
 }  // namespace tutorial
+
+// A lesson text as its box shows it: broken into lines of at most 28
+// characters (Menus.BreakText), each line flush left.
+std::string LessonText(std::string_view text);
 
 // Builds the lesson's HUD under MatchHud (before the first frame, so the
 // menus register it) and gives its pictures: the hands, the swipe's sign,

@@ -61,6 +61,12 @@ bool LinesAtMost(const std::string& text, std::size_t length) {
   return true;
 }
 
+TEST(TutorialTest, ALessonTextBreaksAtTwentyEightCharactersFlushLeft) {
+  EXPECT_EQ(LessonText("Now swipe up to kick. The fuller the meter, the further the ball goes. Watch the wind!"),
+            "Now swipe up to kick. The\nfuller the meter, the\nfurther the ball goes.\nWatch the wind!");
+  EXPECT_EQ(LessonText("Short"), "Short");
+}
+
 TEST(TutorialTest, InEnglishThreeTapsTakeTheLessonThroughAndBackToTheMenus) {
   LessonGame m("English");
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameMode == -9; }, 200));
@@ -69,7 +75,7 @@ TEST(TutorialTest, InEnglishThreeTapsTakeTheLessonThroughAndBackToTheMenus) {
   m.Backend().TouchBegan(3, {480, 270});
   ASSERT_TRUE(m.RunUntil([&] { return m.Shown(tutorial::kTutorialMenu); }, 400));
   const Loc& loc = m.App().GetLoc();
-  EXPECT_EQ(m.Text(tutorial::kTutorialText), BreakText(loc.L("Tutorial0"), tutorial::kLessonLineLength));
+  EXPECT_EQ(m.Text(tutorial::kTutorialText), LessonText(loc.L("Tutorial0")));
   EXPECT_NE(m.Text(tutorial::kTutorialText).find('\n'), std::string::npos);
   EXPECT_TRUE(LinesAtMost(m.Text(tutorial::kTutorialText), 28));
   EXPECT_TRUE(m.PictureOn(0));
@@ -92,7 +98,7 @@ TEST(TutorialTest, InEnglishThreeTapsTakeTheLessonThroughAndBackToTheMenus) {
   ASSERT_TRUE(m.RunUntil([&] { return m.Shown(tutorial::kTutorialMenu); }, 400));
   EXPECT_TRUE(m.PictureOn(1));
   EXPECT_FALSE(m.PictureOn(0));
-  EXPECT_EQ(m.Text(tutorial::kTutorialText), BreakText(loc.L("Tutorial1"), tutorial::kLessonLineLength));
+  EXPECT_EQ(m.Text(tutorial::kTutorialText), LessonText(loc.L("Tutorial1")));
   EXPECT_TRUE(m.Shown(tutorial::kTapTutorialHand0));
   EXPECT_FALSE(m.Shown(tutorial::kTapTutorialHand1));
   Node& hand = *m.Element(tutorial::kTapTutorialHand0);
