@@ -451,8 +451,13 @@ class Game : public Behaviour {
   // The lessons' hold on the framework ends with them: its tutorial filter
   // off, the flashed button white again (every load stops the lessons).
   void EndLessons();
+  // The distance and wind read-outs (each a panel and its parts) sit where
+  // the letterbox bars come in:
+  // the lesson lifts them clear of the bars and EndLessons puts them back.
+  void LiftReadouts();
   float tutorialHandPhase_ = 0;
   std::string flashing_;
+  std::vector<std::pair<NodeRef, Vec2>> liftedReadouts_;
 };
 
 }  // namespace kv

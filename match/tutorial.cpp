@@ -139,6 +139,7 @@ Sequence Game::Tutorial() {
   for (int i = 0; i < 3; ++i) {
     if (ui::Image* picture = ImageOf(LessonName(i))) picture->SetEnabled(false);
   }
+  LiftReadouts();
 
   if (english) {
     ShowLessonBox(0);
@@ -260,7 +261,35 @@ void Game::StopTutorialFlash() {
   flashing_.clear();
 }
 
+void Game::LiftReadouts() {
+  Node* bar = Element(hud::kBarsBottom);
+  Node* panel = Element(hud::kScoreDistance);
+  auto* barRect = bar ? bar->Get<ui::RectTransform>() : nullptr;
+  auto* panelRect = panel ? panel->Get<ui::RectTransform>() : nullptr;
+  if (!barRect || !panelRect || !liftedReadouts_.empty()) return;
+  // Just clear of the bar: the panels' lower edge a few units above it
+  // (and clear of the meter above them).
+  const float below = panelRect->AnchoredPosition().y - panelRect->SizeDelta().y * panelRect->Pivot().y;
+  const float lift = std::max(0.0f, barRect->SizeDelta().y + 4 - below);
+  for (std::string_view name : {hud::kScoreDistance, hud::kScoreDistanceIcon, hud::kScoreDistanceText,
+                                hud::kScoreDistanceLabel, hud::kScoreWind, hud::kScoreWindArrow, hud::kScoreWindBoost,
+                                hud::kScoreWindText, hud::kScoreWindLabel}) {
+    Node* n = Element(name);
+    auto* rect = n ? n->Get<ui::RectTransform>() : nullptr;
+    if (!rect) continue;
+    const Vec2 at = rect->AnchoredPosition();
+    liftedReadouts_.emplace_back(n, at);
+    rect->SetAnchoredPosition({at.x, at.y + lift});
+  }
+}
+
 void Game::EndLessons() {
+  for (auto& [ref, at] : liftedReadouts_) {
+    if (Node* n = ref.Get()) {
+      if (auto* rect = n->Get<ui::RectTransform>()) rect->SetAnchoredPosition(at);
+    }
+  }
+  liftedReadouts_.clear();
   StopTutorialFlash();
   Menus& menus = links_.menus;
   menus.SetTutorial(false);

@@ -70,6 +70,7 @@ TEST(TutorialTest, ALessonTextBreaksAtTwentyEightCharactersFlushLeft) {
 TEST(TutorialTest, InEnglishThreeTapsTakeTheLessonThroughAndBackToTheMenus) {
   LessonGame m("English");
   ASSERT_TRUE(m.RunUntil([&] { return m.State().GameMode == -9; }, 200));
+  const Vec2 distanceAt = m.Element(hud::kScoreDistance)->Get<ui::RectTransform>()->AnchoredPosition();
   // A finger put down before the first box shows does not answer it.
   m.Frames(30);
   m.Backend().TouchBegan(3, {480, 270});
@@ -80,6 +81,7 @@ TEST(TutorialTest, InEnglishThreeTapsTakeTheLessonThroughAndBackToTheMenus) {
   EXPECT_TRUE(LinesAtMost(m.Text(tutorial::kTutorialText), 28));
   EXPECT_TRUE(m.PictureOn(0));
   EXPECT_FALSE(m.PictureOn(1));
+  EXPECT_GT(m.Element(hud::kScoreDistance)->Get<ui::RectTransform>()->AnchoredPosition().y, distanceAt.y);
   EXPECT_FALSE(m.Shown(hud::kScoreMenu));
   EXPECT_FALSE(m.Shown(hud::kBoostsMenu));
   EXPECT_FALSE(m.Shown(hud::kTimerFont) && !m.Text(hud::kTimerFont).empty());
@@ -125,6 +127,9 @@ TEST(TutorialTest, InEnglishThreeTapsTakeTheLessonThroughAndBackToTheMenus) {
   EXPECT_EQ(m.Store().GetInt("kicks"), 0);
   EXPECT_EQ(m.Store().GetInt("goals"), 0);
   EXPECT_TRUE(m.Settlements().empty());
+  // The read-outs the lesson lifted clear of the letterbox bars are back
+  // in their places for the next match.
+  EXPECT_EQ(m.Element(hud::kScoreDistance)->Get<ui::RectTransform>()->AnchoredPosition(), distanceAt);
   // Back from the tutorial: no menu lesson.
   EXPECT_FALSE(m.GetMenus().IsTutorial());
   EXPECT_FALSE(m.Store().GetBoolean("ViewedMenuTutorial"));
