@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "career/login_prizes.h"
 #include "career/ticker_names.h"
 #include "match/menu_names.h"
 
@@ -23,8 +24,8 @@ inline constexpr std::string_view kBoostListMenu = menu::kBoostListMenu;
 inline constexpr std::string_view kStoreMenu = "StoreMenu";
 inline constexpr std::string_view kStorePrizePayouts = "StorePrizePayouts";
 inline constexpr std::string_view kStorePrizeIconPrefix = "StorePrizeIcons";
-inline constexpr std::string_view kStorePrize = "StorePrize";
-inline constexpr std::string_view kStorePrizeText = "StorePrizeText";
+inline constexpr std::string_view kStorePrize = prizes::kStorePrize;
+inline constexpr std::string_view kStorePrizeText = prizes::kStorePrizeText;
 inline constexpr std::string_view kStoreBack = "StoreBack";
 
 // The more list (assets/ui/more.json); "More" and "MoreButtons" are the

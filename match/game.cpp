@@ -97,12 +97,9 @@ void Game::OnStart() {
   }
 }
 
-// Seam: the first-launch tutorial match (mode -9) and its lesson are not
-// built yet, so the first launch opens the menus and says so.
-void Game::StartTutorialMatch() {
-  GetEngine().GetLog().Info("TutorialMatch: not built yet, the first launch opens the menus");
-  LoadGame(0);
-}
+// The first launch in a supported language: the tutorial match (mode -9),
+// whose lesson starts as its countdown ends (match/tutorial.cpp).
+void Game::StartTutorialMatch() { LoadGame(-9); }
 
 // The play entry's first load: the region and the name a match needs, then
 // the requested mode.

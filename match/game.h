@@ -423,6 +423,41 @@ class Game : public Behaviour {
   // The meter frame's own colour, noted before the power boost first
   // pulses it.
   std::optional<Color> meterFrameColor_;
+
+  // --- The lessons (tutorial.cpp) --------------------------------------
+ public:
+  // The first-launch match's lesson "Tutorial", as its countdown ends.
+  void StartTutorial();
+  // The menus' lesson "MenuTutorial", once, after the first real match.
+  void StartMenuTutorial();
+  // "TutorialFlash": the button blinks until the sequence is stopped.
+  void StartTutorialFlash(std::string target);
+  // The hold-and-swipe hand's animation: how fast it plays (0 holds it).
+  float TutorialHandSpeed = 0;
+
+ private:
+  Sequence Tutorial();
+  Sequence MenuTutorial();
+  Sequence TutorialFlash(std::string target);
+  Sequence TutorialHandAnimation();
+  // Waits until the frame's touch list is empty, then until it is not.
+  Sequence WaitForTap();
+  // Shows the lesson box with one of its pictures and the text of its key.
+  void ShowLessonBox(int lesson);
+  // The hand's opacity 2c and scale 1 - 0.3c as c goes from 0 to 1.
+  void PressHand(std::string_view hand, float c);
+  // Stops the flashing and gives the button its own white back.
+  void StopTutorialFlash();
+  // The lessons' hold on the framework ends with them: its tutorial filter
+  // off, the flashed button white again (every load stops the lessons).
+  void EndLessons();
+  // The distance and wind read-outs (each a panel and its parts) sit where
+  // the letterbox bars come in:
+  // the lesson lifts them clear of the bars and EndLessons puts them back.
+  void LiftReadouts();
+  float tutorialHandPhase_ = 0;
+  std::string flashing_;
+  std::vector<std::pair<NodeRef, Vec2>> liftedReadouts_;
 };
 
 }  // namespace kv

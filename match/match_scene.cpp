@@ -1,4 +1,5 @@
 #include "match/match_scene.h"
+#include "match/tutorial.h"
 
 #include <map>
 #include <string>
@@ -138,6 +139,7 @@ MatchScene::MatchScene(Engine& engine, Saver& saver, Loc& loc, Device& device, D
   game_ = &camera.Add<Game>(std::move(links), options.play);
   BuildField(scene, *game_, saver, device);
   AddBoostScene(engine);
+  AddTutorialScene(engine);
   // The match's own screens, each of its button group.
   BoostsScreen::Add(engine, *game_);
   PauseScreen::Add(engine, *game_);

@@ -73,7 +73,7 @@ void PlayEntry::OnUpdate() {
   inMatch_ = false;
   ++played_;
   if (request_.matches && played_ >= *request_.matches) {
-    GetEngine().Quit();
+    if (request_.quitAfterMatches) GetEngine().Quit();
     return;
   }
   game_.PlayNext();

@@ -14,6 +14,10 @@ struct PlayRequest {
   std::optional<int> matches;
   // A season match (-1) with no season in progress starts one for this team.
   int seasonTeam = 0;
+  // Once `matches` have been played the program quits; without, the player
+  // stays in the menus (a script that goes on after the matches ends the
+  // run itself).
+  bool quitAfterMatches = true;
   // A recorded opponent in the retrieve-response shape: each match starts
   // from it, as a match found online does, instead of loading `mode`.
   std::optional<std::string> opponentRecord;

@@ -61,6 +61,9 @@ Sequence Game::LoadGameSequence(int mode) {
   if (mode == 0) menus.FoundOpponent = false;
   if (menus.LastMode != 0) links_.live.CloseLiveSession();
   StopAll();
+  // The lessons just stopped: a match must not start with the menu
+  // lesson's filter still dropping every press but one.
+  EndLessons();
   GetNode().Send("ResetVariables");
   links_.live.RematchReset();
   link.Fade(0);

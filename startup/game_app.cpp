@@ -11,6 +11,7 @@
 #include "match/equipment_screens.h"
 #include "match/season_screens.h"
 #include "career/season_sports.h"
+#include "match/lesson_screens.h"
 #include "career/career_settlement.h"
 #include "match/game.h"
 #include "match/menu_seams.h"
@@ -18,6 +19,8 @@
 #include "menus/server_seams.h"
 #include "menus/text_entry.h"
 #include "online/matchmaking.h"
+#include "sim/check_values.h"
+#include "sim/text_codec.h"
 
 namespace kv {
 
@@ -29,18 +32,36 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
   return override ? *override : *own;
 }
 
+// The claim's script below "/System/": the device id URL-encoded as the
+// query carries it, and the check value over that. Without the check keys
+// there is no script, and every claim fails as a call to nowhere does.
+std::function<std::string()> ClaimScript(Log& log, const Device& device) {
+  std::string error;
+  std::optional<CheckKeys> keys = LoadCheckKeys(DevelopmentCheckKeysPath(), &error);
+  if (!keys) {
+    log.Error("The check keys cannot be read, so no prize can be claimed from the server: " + error);
+    return {};
+  }
+  return [keys = *keys, &device] {
+    const std::string tag = FormEncode(device.DeviceId());
+    return "Kickvale/claiming.php?tag=" + tag + "&vcode=" + std::to_string(ClaimingVcode(keys, tag));
+  };
+}
+
 }  // namespace
 
 GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device) {
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
-  f.prizes = std::make_unique<NullLoginPrizes>(log);
+  f.prizes = std::make_unique<TimedLoginPrizes>(log);
   // The reports pay achievements' gold through the career; the leaderboard
-  // screen is theirs, the equipment screen the match's.
+  // screen is theirs, the equipment screen and the lessons the match's.
   auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
   f.screens = std::make_unique<LeaderboardMenuScreens>(
       std::make_unique<EquipmentMenuScreens>(
-          std::make_unique<SeasonMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), menus),
+          std::make_unique<SeasonMenuScreens>(
+              std::make_unique<LessonMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), menus),
+          menus),
       log,
       *reports, menus);
   // The season draws on the game's random stream, the menus' engine's.
@@ -114,6 +135,13 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   Game& game = match_->GetGame();
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
+  if (!o.prizes) {
+    auto& prizes = static_cast<TimedLoginPrizes&>(*features_.prizes);
+    prizes.Bind({*saver_, *loc_, menus, game, use.career, Pick(o.serverClock, own.serverClock),
+                 Pick(o.scripts, own.scripts), ClaimScript(engine_->GetLog(), device_),
+                 [&game] { menu_seams::ShowStore(game); }});
+    menus.Hooks().initializePrizes = [&prizes](Menus&) { prizes.InitializePrizes(); };
+  }
   menus.Hooks().initializeAchievements = [&reports = static_cast<CareerReports&>(*own.reports), loc = loc_.get()](Menus&) {
     reports.InitializeAchievements(loc);
     reports.InitializeLeaderboards(loc);

@@ -131,6 +131,8 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
     play.mode = flags.play.value_or(-1);
     play.matches = flags.matches;
     play.seasonTeam = flags.seasonTeam.value_or(0);
+    // A script ends the run itself, and may go on in the menus.
+    play.quitAfterMatches = !flags.script;
     play.opponentRecord = flags.opponentRecordText;
     if (!flags.recordOut.empty()) play.recordOut = flags.recordOut;
     appOptions.match.play = play;

@@ -17,14 +17,21 @@ namespace kv {
 
 namespace {
 
-// Waits for the main menu (the menus' set-up shows it), then opens the
-// screen once.
+// Loads the menus at its first frame (a first launch's scene is the
+// tutorial match), waits for the main menu (the menus' set-up shows it),
+// then opens the screen once.
 class MenuAtStart : public Behaviour {
  public:
   MenuAtStart(Game& game, std::string name) : game_(game), name_(std::move(name)) {}
 
   void OnUpdate() override {
     if (done_) return;
+    if (!loaded_) {
+      game_.LoadGame(0);
+      loaded_ = true;
+      return;
+    }
+    if (game_.State().LoadingGame) return;
     Menus& menus = game_.Links().menus;
     Node* main = Menus::FindActiveOrInactive(menus.NewUi(), menu::kMainMenu);
     if (!main || !main->ActiveSelf() || game_.State().GameMode != 0) return;
@@ -48,6 +55,7 @@ class MenuAtStart : public Behaviour {
  private:
   Game& game_;
   std::string name_;
+  bool loaded_ = false;
   bool done_ = false;
 };
 

@@ -93,7 +93,7 @@ TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
   // The name the game makes up with this seed, as a run that only opens
   // the dialog stores it.
   TemporaryDirectory first;
-  ScriptFile opening("await MainMenu shown 5\nwait 1.5\ntap MainPlay\nawait Login shown 2\n");
+  ScriptFile opening(ReadFile(kScripts + "/tutorial.txt").value_or("") + "wait 1.5\ntap MainPlay\nawait Login shown 2\n");
   ProgramRun opened = RunKickvale("--headless --seed 4 --frames 2000 --data-dir '" + first.Path().string() +
                                   "' --script '" + opening.Path() + "'");
   ASSERT_EQ(opened.status, 0);
@@ -114,10 +114,13 @@ TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
                                    "' --script '" + script.Path() + "'",
                                KeepErrors());
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.errors.find("TutorialMatch: not built yet, the first launch opens the menus"), std::string::npos);
+  // The tutorial match came first, then the menus.
+  ASSERT_FALSE(Events(run, "setup").empty());
+  EXPECT_EQ(Events(run, "setup").front()["mode"], -9);
   std::vector<nlohmann::json> screens = Events(run, "screen");
-  ASSERT_FALSE(screens.empty());
-  EXPECT_EQ(screens.front()["shown"], nlohmann::json({"MainMenu", "TickerMenu"}));
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_EQ(screens.front()["shown"], nlohmann::json::array());
+  EXPECT_EQ(screens[1]["shown"], nlohmann::json({"MainMenu", "TickerMenu"}));
   std::set<std::string> seen;
   for (const auto& e : screens) {
     for (const auto& s : e["shown"]) seen.insert(s.get<std::string>());
@@ -130,6 +133,50 @@ TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
   ProgramRun name = RunKickvale("save get PlayerName --data-dir '" + data.Path().string() + "'");
   EXPECT_EQ(name.status, 0);
   EXPECT_EQ(name.lines, std::vector<std::string>{"Kiper"});
+}
+
+// A new player's first minutes on a fresh data folder: the tutorial match
+// (three taps in English), the menus, a bot's match, and the menu lesson
+// taking only its buttons in order, the first claim paying 10 gold. In
+// Chinese the tutorial runs through without a tap.
+TEST(FlowProgramTest, TheTutorialAMatchAndTheMenuLessonOnAFreshDataFolder) {
+  TemporaryDirectory data;
+  const std::string dir = " --data-dir '" + data.Path().string() + "'";
+  ProgramRun tutorial = RunKickvale("--headless --seed 4 --events --frames 3000" + dir + " --script '" + kScripts +
+                                        "/tutorial.txt'",
+                                    KeepErrors());
+  ASSERT_EQ(tutorial.status, 0) << tutorial.errors;
+  ASSERT_EQ(Events(tutorial, "setup").size(), 1u);
+  EXPECT_EQ(Events(tutorial, "setup")[0]["mode"], -9);
+  EXPECT_EQ(Events(tutorial, "screen").back()["shown"], nlohmann::json({"MainMenu", "TickerMenu"}));
+  EXPECT_EQ(Events(tutorial, "kick").size(), 1u);  // the lesson's own
+  EXPECT_EQ(Events(tutorial, "boost").size(), 1u);
+  EXPECT_TRUE(Events(tutorial, "match").empty());
+
+  ProgramRun lesson = RunKickvale("--headless --seed 4 --events --play -2 --matches 1 --bot 0.9 --frames 12000" + dir +
+                                      " --script '" + kScripts + "/menu_lesson.txt'",
+                                  KeepErrors());
+  ASSERT_EQ(lesson.status, 0) << lesson.errors;
+  ASSERT_EQ(Events(lesson, "settlement").size(), 1u);
+  const int afterMatch = Events(lesson, "settlement")[0]["currency"].get<int>();
+  auto get = [&](const std::string& key, const std::string& type) {
+    ProgramRun run = RunKickvale("save get " + key + " --as " + type + dir);
+    EXPECT_EQ(run.status, 0) << key;
+    return run.lines.empty() ? std::string() : run.lines[0];
+  };
+  EXPECT_EQ(get("Currency", "int"), std::to_string(afterMatch + 10));
+  EXPECT_EQ(get("ConsecutiveLogins", "int"), "1");
+  EXPECT_EQ(get("ViewedMenuTutorial", "bool"), "true");
+
+  TemporaryDirectory chinese;
+  ScriptFile noTaps("await MainMenu shown 30\nexpect TutorialMenu hidden\n");
+  ProgramRun run = RunKickvale("--headless --language Chinese --seed 4 --events --frames 3000 --data-dir '" +
+                                   chinese.Path().string() + "' --script '" + noTaps.Path() + "'",
+                               KeepErrors());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Events(run, "setup")[0]["mode"], -9);
+  EXPECT_EQ(Events(run, "kick").size(), 1u);
+  EXPECT_EQ(Events(run, "boost").size(), 1u);
 }
 
 // The screens no tap reaches before a season, a match's end or a rank-up
@@ -180,8 +227,8 @@ TEST(FlowProgramTest, AFailingLineStopsTheRunWithStatus3AndIsNamed) {
       {"await Pause shown 10\nawait Popup shown 1\n", "--play -2 --frames 2000", ":2: await Popup shown 1: Popup is still hidden after 1 s", 2},
       {"wait 1\nwait 10\n", "--frames 120", ":2: wait 10: the run ended before the script did", 2},
       // The back key quits the game, as on a phone, with the script unfinished.
-      {"await MainMenu shown 5\nkey back\nwait 1\n", "--frames 2000", ":3: wait 1: the run ended before the script did",
-       3},
+      {"await MainMenu shown 5\nkey back\nwait 1\n", "--frames 2000 --language German",
+       ":3: wait 1: the run ended before the script did", 3},
   };
   for (const Case& c : cases) {
     ScriptFile file(c.script);

@@ -369,6 +369,10 @@ TEST(BoostMatchTest, TheTutorialsBoostIsShownButKeepsTheCounts) {
   MatchGame m({.mode = -9});
   ASSERT_TRUE(m.PlayStarted());
   Game& g = m.GetGame();
+  // A player's own press, with the buttons up as the lesson shows them
+  // before its own boost.
+  g.Stop("Tutorial");
+  m.GetMenus().Sho(hud::kBoostsMenu);
   EXPECT_TRUE(Shown(m, hud::kBoostsMenu));
   Press(m, kNoWind);
   m.Frames(2);

@@ -18,10 +18,10 @@
 namespace kv::match_test {
 namespace {
 
-// A launch that opens the menus (a first launch: the tutorial's seam opens
-// them too).
+// A launch that opens the menus: a first launch in a language the game
+// has no lesson in (the texts are English).
 struct MenusGame {
-  MatchGame m{{.mode = std::nullopt, .language = "English", .development = true}};
+  MatchGame m{{.mode = std::nullopt, .language = "German", .development = true}};
   MenusGame() { m.Frames(2); }
 
   bool Shown(std::string_view name) {
@@ -65,11 +65,11 @@ TEST(MainMenusTest, TheHeaderShowsTheNameTheNameEntrySubmits) {
   EXPECT_EQ(g.Text(ticker::kTickerName), "Quillfox");
 }
 
-TEST(MainMenusTest, AFirstLaunchGoesThroughTheTutorialSeamToTheMenus) {
+TEST(MainMenusTest, AFirstLaunchInEnglishPlaysTheTutorialMatchBeforeTheMenus) {
   MatchGame m({.mode = std::nullopt, .language = "English", .development = true});
   m.Frames(2);
-  EXPECT_EQ(m.State().GameMode, 0);
-  EXPECT_EQ(m.LogLines("TutorialMatch: not built yet", LogLevel::Info).size(), 1u);
+  EXPECT_EQ(m.State().GameMode, -9);
+  EXPECT_FALSE(m.Element(menu::kMainMenu)->ActiveSelf());
 }
 
 // Each case starts on the main menu and presses the buttons in turn.

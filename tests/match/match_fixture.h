@@ -46,6 +46,8 @@ struct MatchOptions {
   std::optional<ScreenInfo> screen = std::nullopt;
   // The save store's folder (empty: a fresh one of the backend's own).
   std::filesystem::path dataDirectory = {};
+  // The server's scripts, in place of the app's own (which fail).
+  ScriptCaller* scripts = nullptr;
 };
 
 class MatchGame {
@@ -68,6 +70,7 @@ class MatchGame {
     if (!o.ownSettlement) options.features.settlement = &settlement_;
     options.features.reports = o.reports;
     options.features.screens = o.screens;
+    options.features.scripts = o.scripts;
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     Events().SetCapture(true);
     GetEngine().GetLog().SetQuiet(true);

@@ -16,7 +16,6 @@
 namespace kv::match_test {
 namespace {
 
-// The tutorial match is a seam for now: it opens the menus and says so.
 TEST(MatchFlowTest, AFirstLaunchPlaysTheTutorialInASupportedLanguageElseOpensTheMenus) {
   struct Case {
     const char* language;
@@ -25,8 +24,15 @@ TEST(MatchFlowTest, AFirstLaunchPlaysTheTutorialInASupportedLanguageElseOpensThe
   for (const Case& c : cases) {
     MatchGame m({.mode = std::nullopt, .language = c.language, .development = true});
     m.Frames(2);
-    EXPECT_EQ(m.State().GameMode, 0) << c.language;
-    EXPECT_EQ(m.LogLines("TutorialMatch: not built yet", LogLevel::Info).size(), c.tutorial ? 1u : 0u) << c.language;
+    EXPECT_EQ(m.State().GameMode, c.tutorial ? -9 : 0) << c.language;
+    // The lesson starts as the countdown ends: no clock, no pause button.
+    if (c.tutorial) {
+      ASSERT_TRUE(m.PlayStarted());
+      m.Frames(1);
+      EXPECT_EQ(m.GetGame().Running("Tutorial"), 1) << c.language;
+      EXPECT_EQ(m.GetGame().Running("RunTimer"), 0) << c.language;
+      EXPECT_FALSE(m.Element(hud::kPauseMenu)->ActiveSelf()) << c.language;
+    }
     Saver& saver = m.App().GetSaver();
     EXPECT_TRUE(saver.GetBoolean("LaunchedBefore"));
     EXPECT_TRUE(saver.GetBoolean("VibrationAllowed"));

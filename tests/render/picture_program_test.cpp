@@ -33,11 +33,11 @@ TEST(PictureProgramTest, TheFirstSceneAtOneSecondIsTheSamePictureEveryRun) {
   EXPECT_EQ(one->width, 960);
   EXPECT_EQ(one->height, 540);
   EXPECT_TRUE(one->Rgba() == two->Rgba()) << "two runs gave different pixels";
-  // It is the game scene's menus, not an empty frame: the main menu's gold
-  // play button over the field, and grass in the bottom corner.
-  Color play = one->Pixel(400, 400), grass = one->Pixel(60, 525);
-  EXPECT_GT(play.r, play.b + 0.3f);
-  EXPECT_GT(play.g, play.b + 0.2f);
+  // It is the first launch's tutorial match, not an empty frame: the
+  // countdown's gold digit over the field, and grass in the bottom corner.
+  Color digit = one->Pixel(470, 240), grass = one->Pixel(60, 525);
+  EXPECT_GT(digit.r, digit.b + 0.3f);
+  EXPECT_GT(digit.g, digit.b + 0.2f);
   EXPECT_GT(grass.g, grass.r + 0.1f);
   EXPECT_GT(grass.g, grass.b + 0.1f);
   // And it moves: a later frame differs.
