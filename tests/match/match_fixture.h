@@ -48,6 +48,8 @@ struct MatchOptions {
   std::filesystem::path dataDirectory = {};
   // The server's scripts, in place of the app's own (which fail).
   ScriptCaller* scripts = nullptr;
+  // A launch after the first: no tutorial match before the menus.
+  bool launchedBefore = false;
 };
 
 class MatchGame {
@@ -72,6 +74,7 @@ class MatchGame {
     options.features.screens = o.screens;
     options.features.scripts = o.scripts;
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
+    if (o.launchedBefore) app_->GetSaver().Set("LaunchedBefore", true);
     Events().SetCapture(true);
     GetEngine().GetLog().SetQuiet(true);
     GetEngine().GetLog().SetCapture(o.development);

@@ -262,6 +262,7 @@ MatchOptions MenusOnly() {
   MatchOptions o;
   o.mode = std::nullopt;
   o.ownSettlement = true;
+  o.launchedBefore = true;
   return o;
 }
 
