@@ -51,7 +51,7 @@ class Remotes : public ServerClock {
   static constexpr int kResyncPauseDevelopment = 10;
   // The transport's limit for the sync, which the game waits for without
   // a limit of its own.
-  static constexpr std::chrono::milliseconds kUnlimitedTransport{60000};
+  static constexpr std::chrono::milliseconds kUnlimitedTransport = kLongTransportLimit;
   static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
   // Popularity is full at this many players who entered the code.
   static constexpr int kFullPopularity = 13;
