@@ -33,7 +33,7 @@ struct HeadlessOptions {
   // headless program; tests that look at the draw list keep it on).
   bool showsFrames = true;
   // The device id reported (two games on one machine are two devices).
-  std::string deviceId = "headless-device";
+  std::string deviceId = "headless.device";
 };
 
 class HeadlessBackend final : public Backend, public Device, public TouchScript {
