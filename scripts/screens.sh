@@ -24,8 +24,15 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 # The tour: every screen the menus reach, each shot and left by its back
-# button. @DIR@ is the run's picture folder.
+# button. @DIR@ is the run's picture folder. A first launch plays the
+# tutorial match first: in English through its three lesson boxes (the
+# lines of tests/flows/scripts/tutorial.txt), in other languages by itself.
 tour() {
+  if [[ $2 == English ]]; then
+    grep -v '^#' tests/flows/scripts/tutorial.txt
+  else
+    echo 'await MainMenu shown 40'
+  fi
   # @CLEAR@ empties the name field: a Backspace for each character it may hold.
   local clear balls
   clear=$(printf 'key backspace\\n%.0s' $(seq 1 20))
@@ -149,7 +156,7 @@ for language in English Chinese; do
     dir="$out/$language-$size"
     rm -rf "$dir"
     mkdir -p "$dir/data" "$dir/scripts"
-    tour "$dir" >"$dir/scripts/tour.txt"
+    tour "$dir" "$language" >"$dir/scripts/tour.txt"
     run=("$KICKVALE" --size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache"
          --seed 1 --events --script "$dir/scripts/tour.txt")
     if [[ -z "${DISPLAY:-}" ]]; then

@@ -1,5 +1,7 @@
 #include "startup/game_app.h"
 
+#include <thread>
+
 #include "content/game_sounds.h"
 #include "content/start_scene.h"
 #include "content/ui_file.h"
@@ -18,9 +20,15 @@
 #include "menus/selectables.h"
 #include "menus/server_seams.h"
 #include "menus/text_entry.h"
+#include "engine/preferences.h"
+#include "menus/script_caller.h"
 #include "online/matchmaking.h"
 #include "sim/check_values.h"
 #include "sim/text_codec.h"
+#include "online/remotes.h"
+#include "online/server_board.h"
+#include "online/tunes.h"
+#include "platform/curl_web.h"
 
 namespace kv {
 
@@ -32,31 +40,31 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
   return override ? *override : *own;
 }
 
-// The claim's script below "/System/": the device id URL-encoded as the
-// query carries it, and the check value over that. Without the check keys
-// there is no script, and every claim fails as a call to nowhere does.
-std::function<std::string()> ClaimScript(Log& log, const Device& device) {
-  std::string error;
-  std::optional<CheckKeys> keys = LoadCheckKeys(DevelopmentCheckKeysPath(), &error);
-  if (!keys) {
-    log.Error("The check keys cannot be read, so no prize can be claimed from the server: " + error);
-    return {};
-  }
-  return [keys = *keys, &device] {
-    const std::string tag = FormEncode(device.DeviceId());
+// The claim's script below "/System/": the device id the server knows the
+// player by, URL-encoded as the query carries it, and the check value over
+// that. Without the check keys there is no script, and every claim fails
+// as a call to nowhere does.
+std::function<std::string()> ClaimScript(const std::optional<CheckKeys>& keys,
+                                         std::function<std::string()> deviceId) {
+  if (!keys) return {};
+  return [keys = *keys, deviceId = std::move(deviceId)] {
+    const std::string tag = FormEncode(deviceId());
     return "Kickvale/claiming.php?tag=" + tag + "&vcode=" + std::to_string(ClaimingVcode(keys, tag));
   };
 }
 
 }  // namespace
 
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device) {
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device,
+                              const ServerLink& server) {
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<TimedLoginPrizes>(log);
   // The reports pay achievements' gold through the career; the leaderboard
   // screen is theirs, the equipment screen and the lessons the match's.
-  auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
+  auto reports = std::make_unique<CareerReports>(
+      log, saver, *f.career,
+      std::make_unique<WebServerBoard>(log, server.web, server.address, server.keys, server.deviceId));
   f.screens = std::make_unique<LeaderboardMenuScreens>(
       std::make_unique<EquipmentMenuScreens>(
           std::make_unique<SeasonMenuScreens>(
@@ -74,8 +82,8 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
   f.ads = std::make_unique<NullAdvertising>(log);
-  f.serverClock = std::make_unique<DeviceServerClock>(device);
-  f.scripts = std::make_unique<NullScriptCaller>(log);
+  f.serverClock = std::make_unique<Remotes>(log, saver, server.web, server.address, device);
+  f.scripts = std::make_unique<WebScriptCaller>(server.web, server.address);
   return f;
 }
 
@@ -90,7 +98,26 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_->GetInput().SetScreen(device.Screen());
   DefineGameSounds(engine_->GetAudioLibrary());
   saver_ = std::make_unique<Saver>(*engine_);
-  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_);
+  // The server: the flags' address and CA file, else the preferences'.
+  Preferences& preferences = engine_->GetPreferences();
+  serverAddress_.base = !options.serverUrl.empty() ? options.serverUrl : preferences.GetString("ServerAddress");
+  while (!serverAddress_.base.empty() && serverAddress_.base.back() == '/') serverAddress_.base.pop_back();
+  if (options.web) {
+    web_ = options.web;
+  } else {
+    CurlWebOptions webOptions;
+    webOptions.caFile = !options.serverCaFile.empty() ? options.serverCaFile
+                                                      : std::filesystem::path(preferences.GetString("ServerCaFile"));
+    ownWeb_ = std::make_unique<CurlWeb>(std::move(webOptions));
+    web_ = ownWeb_.get();
+  }
+  std::string keysError;
+  const std::filesystem::path keysFile =
+      options.checkKeysFile.empty() ? std::filesystem::path(DevelopmentCheckKeysPath()) : options.checkKeysFile;
+  checkKeys_ = LoadCheckKeys(keysFile, &keysError);
+  if (!checkKeys_) engine_->GetLog().Error("The check keys cannot be read (" + keysError + "): no score is posted and no prize claimed from the server");
+  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_,
+                               {*web_, serverAddress_, [this] { return settings_.deviceId; }, checkKeys_});
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
   // carry them once it exists.
@@ -133,12 +160,13 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   AddTextInputUi(*engine_, TintingSelectables());
   camera.Add<Matchmaking>(match_->GetGame());
   Game& game = match_->GetGame();
+  game.SetServer(*web_, serverAddress_);
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
   if (!o.prizes) {
     auto& prizes = static_cast<TimedLoginPrizes&>(*features_.prizes);
     prizes.Bind({*saver_, *loc_, menus, game, use.career, Pick(o.serverClock, own.serverClock),
-                 Pick(o.scripts, own.scripts), ClaimScript(engine_->GetLog(), device_),
+                 Pick(o.scripts, own.scripts), ClaimScript(checkKeys_, [this] { return settings_.deviceId; }),
                  [&game] { menu_seams::ShowStore(game); }});
     menus.Hooks().initializePrizes = [&prizes](Menus&) { prizes.InitializePrizes(); };
   }
@@ -148,6 +176,17 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   };
   static_cast<CareerSettlement&>(*features_.settlement)
       .Bind({*saver_, *loc_, menus, use.career, use.reports, use.season, *features_.settlementSeams});
+  // The tuning variables from the save store, then the server's from the
+  // first check-in, which starts now that the game scene is there.
+  tunes_ = std::make_unique<TuneStore>(engine_->GetLog(), *saver_, match_->Tunes());
+  if (match.events) tunes_->SetEvents(&engine_->GetEvents());
+  tunes_->InitializeTunes([](TuneStore& store) {
+    Game::InitializeTune([&store](std::string_view name, float value) { store.TuneAdd(name, value); });
+  });
+  Remotes& remotes = GetRemotes();
+  remotes.Bind({engine_->GetClock(), camera_, [this] { return settings_.deviceId; }, tunes_.get(),
+                match.events ? &engine_->GetEvents() : nullptr, engine_->Development()});
+  remotes.CheckUnlocks();
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }
@@ -165,9 +204,34 @@ GameApp::~GameApp() {
   saver_.reset();
 }
 
+Remotes& GameApp::GetRemotes() { return static_cast<Remotes&>(*features_.serverClock); }
+
 void GameApp::RunFrame() {
+  // The answers that arrived since the last frame are there for this one.
+  web_->Poll();
   engine_->RunFrame(backend_);
-  if (auto* null = dynamic_cast<NullScriptCaller*>(features_.scripts.get())) null->Deliver();
+  const float gameDelta = engine_->GetClock().DeltaTime();
+  if (auto paused = engine_->GetInput().PauseChange()) {
+    if (*paused) {
+      GetRemotes().OnPause();
+    } else {
+      GetRemotes().OnResume();
+    }
+  }
+  if (auto* calls = dynamic_cast<WebScriptCaller*>(features_.scripts.get())) calls->Update(gameDelta);
+  GetRemotes().Update(gameDelta);
+}
+
+bool GameApp::FinishServerCalls(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    web_->Poll();
+    if (auto* calls = dynamic_cast<WebScriptCaller*>(features_.scripts.get())) calls->Update(0);
+    GetRemotes().Update(0);
+    if (web_->InFlight() == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace kv

@@ -15,9 +15,12 @@
 // not change.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "career/advertising.h"
@@ -35,12 +38,17 @@
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
+#include "menus/server_address.h"
 #include "menus/server_seams.h"
 #include "menus/sharing.h"
+#include "platform/web.h"
+#include "sim/check_values.h"
 
 namespace kv {
 
 class Backend;
+class Remotes;
+class TuneStore;
 
 // The app's own implementations of the match's features: the logging null
 // ones until each feature is built.
@@ -61,9 +69,20 @@ struct GameFeatures {
   std::unique_ptr<ScriptCaller> scripts;
 };
 
+// What the features that talk to the game server reach it through.
+struct ServerLink {
+  Web& web;
+  const ServerAddress& address;
+  // The device id the server knows the player by (the settings').
+  std::function<std::string()> deviceId;
+  // The requests' check keys; none when they could not be read.
+  const std::optional<CheckKeys>& keys;
+};
+
 // The null screens show their frames through the menus, found in the
 // app's slot once they are made.
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device);
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device,
+                              const ServerLink& server);
 
 // Implementations used instead of the app's own (a test's recording ones,
 // owned by the caller and outliving the app); each one left null is the
@@ -91,8 +110,18 @@ struct GameAppOptions {
   // The start scene under the menus instead of the match (its own tests).
   bool startScene = false;
   GameFeatureOverrides features = {};
-  // The game server's base address (--server), for the server calls.
+  // The game server's base address (--server), for the server calls;
+  // empty: the preference "ServerAddress", else none (every call fails).
   std::string serverUrl = {};
+  // Certificate authorities to trust for the server (a local server's own
+  // certificate); empty: the preference "ServerCaFile", else the system's.
+  std::filesystem::path serverCaFile = {};
+  // The web layer to use instead of the app's own (libcurl): a test's,
+  // owned by the caller and outliving the app.
+  Web* web = nullptr;
+  // The requests' check keys (the server's own); empty: the development
+  // ones of the source tree.
+  std::filesystem::path checkKeysFile = {};
 };
 
 class GameApp {
@@ -120,6 +149,20 @@ class GameApp {
   Node* Camera() { return camera_.Get(); }
   // The match scene; null when the app shows the start scene.
   MatchScene* GetMatch() { return match_.get(); }
+  // The web layer every server call goes through (polled once per frame)
+  // and the game server's address.
+  Web& GetWeb() { return *web_; }
+  const ServerAddress& GetServerAddress() const { return serverAddress_; }
+  // The link with the server: its clock and the check-in (the app's own
+  // server clock, whatever a test put in its place).
+  Remotes& GetRemotes();
+  // The match's tuning store (null without a match).
+  TuneStore* GetTunes() { return tunes_.get(); }
+  // Settings.DeviceID: the player's identity on the server.
+  const std::string& DeviceId() const { return settings_.deviceId; }
+  // Before quitting: answers the requests in flight as they arrive, for
+  // up to `limit` of wall time (no game time passes). Whether all ended.
+  bool FinishServerCalls(std::chrono::milliseconds limit);
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -131,6 +174,11 @@ class GameApp {
   Backend& backend_;
   Device& device_;
   std::unique_ptr<Engine> engine_;
+  // Before the features, which call through them.
+  std::unique_ptr<Web> ownWeb_;
+  Web* web_ = nullptr;
+  ServerAddress serverAddress_;
+  std::optional<CheckKeys> checkKeys_;
   // After the engine: the null implementations write to its log.
   GameFeatures features_;
   DeviceSettings settings_;
@@ -139,6 +187,7 @@ class GameApp {
   MenusInstance menusInstance_;
   NodeRef camera_;
   std::unique_ptr<MatchScene> match_;
+  std::unique_ptr<TuneStore> tunes_;
 };
 
 }  // namespace kv

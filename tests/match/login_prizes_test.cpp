@@ -119,8 +119,10 @@ TEST(LoginPrizesTest, LaterClaimsAreTheServersAndPayAlongTheStreak) {
   };
   auto keys = LoadCheckKeys(DevelopmentCheckKeysPath());
   ASSERT_TRUE(keys);
-  const std::string script =
-      "Kickvale/claiming.php?tag=headless-device&vcode=" + std::to_string(ClaimingVcode(*keys, "headless-device"));
+  // The claim goes out under the id the server knows the device by.
+  const std::string id = m.App().DeviceId();
+  ASSERT_FALSE(id.empty());
+  const std::string script = "Kickvale/claiming.php?tag=" + id + "&vcode=" + std::to_string(ClaimingVcode(*keys, id));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hoursLater);
     m.Backend().AdvanceNow(hours(c.hoursLater));
