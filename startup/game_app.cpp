@@ -13,7 +13,9 @@
 #include "menus/selectables.h"
 #include "menus/server_seams.h"
 #include "menus/text_entry.h"
+#include "online/friends.h"
 #include "online/matchmaking.h"
+#include "online/online_screens.h"
 
 namespace kv {
 
@@ -34,12 +36,19 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   // The reports pay achievements' gold through the career; the leaderboard
   // screen is theirs, the equipment screen the match's.
   auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
+  // The online screens and the regional board's win reach the server
+  // through the web layer.
+  OnlineSettings online{OnlineCheckKeys(log), false};
+  ServerLineSource line = [&device] { return ServerLine{nullptr, {}, device.DeviceId()}; };
   f.screens = std::make_unique<LeaderboardMenuScreens>(
-      std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), log,
-      *reports, menus);
+      std::make_unique<OnlineMenuScreens>(
+          std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus),
+          menus, line, online),
+      log, *reports, menus);
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<CareerSettlement>(log);
-  f.settlementSeams = std::make_unique<NullSettlementSeams>(log);
+  f.settlementSeams =
+      std::make_unique<WinReportSeams>(std::make_unique<NullSettlementSeams>(log), log, saver, menus, line, online);
   f.reports = std::move(reports);
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
@@ -109,6 +118,10 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
     reports.InitializeAchievements(loc);
     reports.InitializeLeaderboards(loc);
   };
+  friends_ = std::make_unique<FriendCodes>(FriendCodes::Links{
+      *saver_, *loc_, static_cast<CareerReports&>(*own.reports), Pick(o.scripts, own.scripts), device_,
+      [&device = device_] { return device.DeviceId(); }, OnlineCheckKeys(engine_->GetLog())});
+  menus.Hooks().initializeFriends = [friends = friends_.get()](Menus& m) { friends->Initialize(m); };
   static_cast<CareerSettlement&>(*features_.settlement)
       .Bind({*saver_, *loc_, menus, use.career, use.reports, use.season, *features_.settlementSeams});
   // A save problem is told in the menus, not over a match.

@@ -41,6 +41,7 @@
 namespace kv {
 
 class Backend;
+class FriendCodes;
 
 // The app's own implementations of the match's features: the logging null
 // ones until each feature is built.
@@ -120,6 +121,8 @@ class GameApp {
   Node* Camera() { return camera_.Get(); }
   // The match scene; null when the app shows the start scene.
   MatchScene* GetMatch() { return match_.get(); }
+  // The profile's friend box; null when the app shows the start scene.
+  FriendCodes* GetFriends() { return friends_.get(); }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -139,6 +142,8 @@ class GameApp {
   MenusInstance menusInstance_;
   NodeRef camera_;
   std::unique_ptr<MatchScene> match_;
+  // The profile's friend box (online/friends.h).
+  std::unique_ptr<FriendCodes> friends_;
 };
 
 }  // namespace kv
