@@ -13,9 +13,12 @@
 #include "menus/selectables.h"
 #include "menus/server_seams.h"
 #include "menus/text_entry.h"
+#include "engine/preferences.h"
+#include "menus/script_caller.h"
 #include "online/friends.h"
 #include "online/matchmaking.h"
 #include "online/online_screens.h"
+#include "platform/curl_web.h"
 
 namespace kv {
 
@@ -29,7 +32,8 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
 
 }  // namespace
 
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device) {
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device,
+                              const ServerLink& server) {
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
@@ -39,12 +43,15 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   // The online screens and the regional board's win reach the server
   // through the web layer.
   OnlineSettings online{OnlineCheckKeys(log), false};
-  ServerLineSource line = [&device] { return ServerLine{nullptr, {}, device.DeviceId()}; };
+  ServerLineSource line = [&web = server.web, &address = server.address, &device] {
+    return ServerLine{&web, address, device.DeviceId()};
+  };
   f.screens = std::make_unique<LeaderboardMenuScreens>(
       std::make_unique<OnlineMenuScreens>(
           std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus),
           menus, line, online),
-      log, *reports, menus);
+      log, *reports, menus,
+      [&web = server.web, &address = server.address] { return BoardServer{&web, address}; });
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<CareerSettlement>(log);
   f.settlementSeams =
@@ -54,7 +61,7 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.live = std::make_unique<NullLiveSession>(log);
   f.ads = std::make_unique<NullAdvertising>(log);
   f.serverClock = std::make_unique<DeviceServerClock>(device);
-  f.scripts = std::make_unique<NullScriptCaller>(log);
+  f.scripts = std::make_unique<WebScriptCaller>(server.web, server.address);
   return f;
 }
 
@@ -69,7 +76,20 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_->GetInput().SetScreen(device.Screen());
   DefineGameSounds(engine_->GetAudioLibrary());
   saver_ = std::make_unique<Saver>(*engine_);
-  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_);
+  // The server: the flags' address and CA file, else the preferences'.
+  Preferences& preferences = engine_->GetPreferences();
+  serverAddress_.base = !options.serverUrl.empty() ? options.serverUrl : preferences.GetString("ServerAddress");
+  while (!serverAddress_.base.empty() && serverAddress_.base.back() == '/') serverAddress_.base.pop_back();
+  if (options.web) {
+    web_ = options.web;
+  } else {
+    CurlWebOptions webOptions;
+    webOptions.caFile = !options.serverCaFile.empty() ? options.serverCaFile
+                                                      : std::filesystem::path(preferences.GetString("ServerCaFile"));
+    ownWeb_ = std::make_unique<CurlWeb>(std::move(webOptions));
+    web_ = ownWeb_.get();
+  }
+  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_, {*web_, serverAddress_});
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
   // carry them once it exists.
@@ -112,6 +132,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   AddTextInputUi(*engine_, TintingSelectables());
   camera.Add<Matchmaking>(match_->GetGame());
   Game& game = match_->GetGame();
+  game.SetServer(*web_, serverAddress_);
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
   menus.Hooks().initializeAchievements = [&reports = static_cast<CareerReports&>(*own.reports), loc = loc_.get()](Menus&) {
@@ -142,8 +163,11 @@ GameApp::~GameApp() {
 }
 
 void GameApp::RunFrame() {
+  // The answers that arrived since the last frame are there for this one.
+  web_->Poll();
   engine_->RunFrame(backend_);
-  if (auto* null = dynamic_cast<NullScriptCaller*>(features_.scripts.get())) null->Deliver();
+  const float gameDelta = engine_->GetClock().DeltaTime();
+  if (auto* calls = dynamic_cast<WebScriptCaller*>(features_.scripts.get())) calls->Update(gameDelta);
 }
 
 }  // namespace kv

@@ -95,6 +95,7 @@ struct Flags {
   std::string opponentRecord;
   std::string recordOut;
   std::string server;
+  std::string serverCa;
   // --script, once read and parsed.
   std::string scriptFile;
   std::optional<kv::Script> script;
@@ -135,6 +136,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   }
   appOptions.startScene = flags.startScene;
   appOptions.serverUrl = flags.server;
+  appOptions.serverCaFile = flags.serverCa;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
   appOptions.match.botBoosts = flags.botBoosts;
@@ -354,6 +356,10 @@ int main(int argc, char** argv) {
                        : "expected an http:// or https:// address";
           },
           "URL"));
+  cli.add_option("--server-ca", flags.serverCa,
+                 "Trust the certificate authorities of this PEM file for the server (a local server's own "
+                 "certificate) instead of the system's")
+      ->check(CLI::ExistingFile);
   auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
                   ->check(kv::flag_checks::NumberIn(0, 1));
   cli.add_flag("--bot-boosts", flags.botBoosts,
