@@ -1,7 +1,8 @@
 // A real kickvale-server on loopback (SQLite in a scratch folder, its clock
 // read from a file the test writes) and headless games that reach it
-// through the loopback web layer: the online screens and the regional
-// board's win as the app builds them, and the app's own friend box with
+// through the loopback web layer (the app's own, polled by its frames):
+// the online screens and the regional board's win as the app builds them
+// (with the device id the test gives), and the app's own friend box with
 // its script calls on the same server.
 #pragma once
 
@@ -30,70 +31,13 @@
 #include "sim/record.h"
 #include "startup/game_app.h"
 #include "storage/saver.h"
-#include "tests/server/program/server_process.h"
+#include "tests/support/game_server.h"
 #include "tests/support/loopback_web.h"
-#include "tests/support/scratch_dir.h"
 
 namespace kv::online_test {
 
-// Wednesday 8 January 2025, 12:00 UTC; its week began on Sunday the 5th.
-inline constexpr std::int64_t kWednesday = 1736337600;
-
-class Server {
- public:
-  Server() : clockFile_(dir_.Path() / "clock") {
-    SetTime(kWednesday);
-    std::vector<std::string> args = {KICKVALE_SERVER_BINARY, "serve",      "--listen",
-                                     "127.0.0.1:0",          "--data-dir", dir_.Path().string(),
-                                     "--clock-file",         clockFile_.string()};
-    std::string error;
-    started_ = process_.Start(args, dir_.Path() / "server.log", &error);
-    EXPECT_TRUE(started_) << error;
-    if (started_) client_ = std::make_unique<kv::testing::HttpClient>("127.0.0.1", process_.Port());
-    auto keys = LoadCheckKeys(DevelopmentCheckKeysPath());
-    EXPECT_TRUE(keys);
-    keys_ = keys.value_or(CheckKeys{});
-  }
-
-  bool Started() const { return started_; }
-  std::uint16_t Port() const { return process_.Port(); }
-  const CheckKeys& Keys() const { return keys_; }
-  void SetTime(std::int64_t seconds) { std::ofstream(clockFile_) << seconds; }
-
-  // A device's check-in as the game makes it: the status answer's fields.
-  std::vector<std::string> CheckIn(const std::string& device) {
-    auto reply = client_->Get("/System/Kickvale/checkUnlocks.php?tag=" + device + "&DeviceID=" + device);
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return SplitRecord(reply.body, ":");
-  }
-  // Reports `wins` wins for the region as device `device` (checked in here).
-  void AddWins(const std::string& device, int region, int wins) {
-    std::string secret = CheckIn(device).at(2);
-    for (int i = 0; i < wins; ++i) {
-      auto reply = client_->Get("/System/Kickvale/AddWins.php?UserID=" + device +
-                                "&scra=" + AddWinsScra(keys_, device, region, secret) + "&Secret=" + secret +
-                                "&Group=" + std::to_string(region));
-      ASSERT_EQ(reply.status, 200) << reply.body;
-      secret = reply.body;
-    }
-  }
-  // This week's standings field as a device that checked in reads it.
-  std::string ThisWeek(const std::string& device) {
-    auto reply =
-        client_->Get("/System/Kickvale/GetWins.php?UserID=" + device + "&scra=" + GetWinsScra(keys_, device));
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    auto fields = SplitRecord(reply.body, "~");
-    return fields.size() > 1 ? fields[1] : "";
-  }
-
- private:
-  kv::test::ScratchDir dir_{"kickvale-online"};
-  std::filesystem::path clockFile_;
-  kv::testing::ServerProcess process_;
-  std::unique_ptr<kv::testing::HttpClient> client_;
-  CheckKeys keys_;
-  bool started_ = false;
-};
+using kv::testing::GameServer;
+using kv::testing::kWednesday;
 
 // The screens the online ones wrap: these tests look at nothing else.
 class NoScreens : public MenuScreens {
@@ -125,10 +69,9 @@ struct GameOptions {
 
 class OnlineGame {
  public:
-  OnlineGame(Server& server, GameOptions o = {})
+  OnlineGame(GameServer& server, GameOptions o = {})
       : backend_(Headless(o.language)),
         web_(server.Port()),
-        scripts_(web_),
         deviceId_(o.deviceId),
         settings_{server.Keys(), false},
         screens_(std::make_unique<NoScreens>(), slot_, Line(), settings_) {
@@ -137,7 +80,8 @@ class OnlineGame {
     options.seed = 3;
     options.assetsDirectory = KICKVALE_ASSETS_DIR;
     options.features.screens = &screens_;
-    options.features.scripts = &scripts_;
+    options.web = &web_;
+    options.serverUrl = web_.Base();
     app_ = std::make_unique<GameApp>(backend_, backend_, options);
     app_->GetEngine().GetLog().SetQuiet(true);
     slot_.menu = app_->GetMenus();
@@ -164,8 +108,6 @@ class OnlineGame {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       app_->RunFrame();
-      web_.Poll();
-      scripts_.Deliver();
     }
   }
   bool RunUntil(const std::function<bool()>& done, int limit = 600) {
@@ -205,7 +147,6 @@ class OnlineGame {
 
   HeadlessBackend backend_;
   kv::testing::LoopbackWeb web_;
-  kv::testing::LoopbackScripts scripts_;
   std::string deviceId_;
   MenusInstance slot_;
   OnlineSettings settings_;

@@ -1,6 +1,6 @@
 // A web layer for the game's tests against a real kickvale-server on
-// loopback: the requests wait until the test calls Poll (once a frame, as
-// the game's own layer is polled), which sends each of them on the blocking
+// loopback: the requests wait until Poll (the app's, once a frame), which
+// sends each of them on the blocking
 // test client and fills its answer in. Held, Poll answers nothing, so a
 // test can press a button while a call is out; AnswerLastFirst answers the
 // calls in flight newest first (the order two overlapping calls may come
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "menus/server_seams.h"
 #include "platform/web.h"
 #include "tests/support/http_client.h"
 
@@ -92,56 +91,6 @@ class LoopbackWeb : public Web {
   std::vector<std::string> sent_;
   bool held_ = false;
   bool lastFirst_ = false;
-};
-
-// The menus' script calls over the same web layer: Deliver (once a frame,
-// after Poll) hands each finished call's answer, split at ":", to its
-// caller.
-class LoopbackScripts : public ScriptCaller {
- public:
-  explicit LoopbackScripts(LoopbackWeb& web) : web_(web) {}
-
-  void CallScript(std::string script, ScriptReturn onReturn, ScriptFail onFail) override {
-    calls_.push_back({web_.Get(web_.Base() + "/System/" + script), std::move(onReturn), std::move(onFail)});
-  }
-  void Deliver() {
-    std::vector<Call> due;
-    for (auto it = calls_.begin(); it != calls_.end();) {
-      if (it->request->done) {
-        due.push_back(std::move(*it));
-        it = calls_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (Call& call : due) {
-      if (!call.request->error.empty()) {
-        if (call.onFail) call.onFail();
-        continue;
-      }
-      std::vector<std::string> parts;
-      std::string part;
-      for (char c : call.request->text) {
-        if (c == ':') {
-          parts.push_back(part);
-          part.clear();
-        } else {
-          part += c;
-        }
-      }
-      parts.push_back(part);
-      if (call.onReturn) call.onReturn(parts);
-    }
-  }
-
- private:
-  struct Call {
-    std::shared_ptr<const WebRequest> request;
-    ScriptReturn onReturn;
-    ScriptFail onFail;
-  };
-  LoopbackWeb& web_;
-  std::vector<Call> calls_;
 };
 
 }  // namespace kv::testing
