@@ -10,7 +10,7 @@
 #include "engine/files.h"
 #include "menus/name_filters.h"
 #include "platform/temporary_directory.h"
-#include "tests/support/game_server.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/program_run.h"
 
 namespace kv::testing {
@@ -86,7 +86,7 @@ TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
   TemporaryDirectory data;
   // The board and the featured player come from the server: a week with a
   // winner before this one, and the game's device known to it.
-  kv::testing::GameServer server;
+  kv::testing::LoopbackServer server;
   ASSERT_TRUE(server.Started());
   server.SetTime(kv::testing::kWednesday - 7 * 86400);
   server.AddWins("star", 2, 3);

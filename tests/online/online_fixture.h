@@ -31,12 +31,12 @@
 #include "sim/record.h"
 #include "startup/game_app.h"
 #include "storage/saver.h"
-#include "tests/support/game_server.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/loopback_web.h"
 
 namespace kv::online_test {
 
-using kv::testing::GameServer;
+using kv::testing::LoopbackServer;
 using kv::testing::kWednesday;
 
 // The screens the online ones wrap: these tests look at nothing else.
@@ -69,7 +69,7 @@ struct GameOptions {
 
 class OnlineGame {
  public:
-  OnlineGame(GameServer& server, GameOptions o = {})
+  OnlineGame(LoopbackServer& server, GameOptions o = {})
       : backend_(Headless(o.language)),
         web_(server.Port()),
         deviceId_(o.deviceId),

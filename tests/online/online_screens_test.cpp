@@ -15,14 +15,14 @@ namespace {
 using online_test::GameOptions;
 using online_test::kWednesday;
 using online_test::OnlineGame;
-using online_test::GameServer;
+using online_test::LoopbackServer;
 
 constexpr std::int64_t kWeek = 7 * 86400;
 
 std::string Green(const std::string& name) { return "<color=green>" + name + "</color>"; }
 
 TEST(OnlineBoard, ShowsTheWeekFilledOutWithTheOwnRegionGreen) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   server.AddWins("east.kicker", 2, 15);
   server.AddWins("west.kicker", 0, 9);
@@ -63,7 +63,7 @@ TEST(OnlineBoard, ShowsTheWeekFilledOutWithTheOwnRegionGreen) {
 }
 
 TEST(OnlineBoard, TheRegionIsChosenFirstAndTheWaitCanBeLeft) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   server.CheckIn("headless.device");
   for (const char* language : {"English", "Spanish"}) {
@@ -94,7 +94,7 @@ TEST(OnlineBoard, TheRegionIsChosenFirstAndTheWaitCanBeLeft) {
 }
 
 TEST(OnlineBoard, AFailedCallShowsTryLaterOverThePlayMenu) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   // A device the server has never seen is refused the board.
   OnlineGame game(server);
@@ -109,7 +109,7 @@ TEST(OnlineBoard, AFailedCallShowsTryLaterOverThePlayMenu) {
 }
 
 TEST(WinReport, TheWinnersRegionGetsTheWin) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   server.CheckIn("headless.device");
   OnlineGame game(server);
@@ -150,7 +150,7 @@ TEST(WinReport, TheWinnersRegionGetsTheWin) {
 TEST(WinReport, AWinReportedWhileTheBoardLoadsKeepsTheSecretGood) {
   for (bool lastFirst : {false, true}) {
     SCOPED_TRACE(lastFirst ? "the win's answer first" : "the board's answer first");
-    GameServer server;
+    LoopbackServer server;
     ASSERT_TRUE(server.Started());
     server.CheckIn("headless.device");
     server.CheckIn("someone.else");
@@ -175,7 +175,7 @@ TEST(WinReport, AWinReportedWhileTheBoardLoadsKeepsTheSecretGood) {
 }
 
 TEST(FeaturedPlayer, IsTheWeeksTopWinnerShownWithTheSundayOfTheWeek) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   server.AddWins("star", 3, 4);
   server.AddWins("runner.up", 1, 2);
@@ -215,7 +215,7 @@ class FriendCodesTest : public ::testing::Test {
 };
 
 TEST_F(FriendCodesTest, ACodeIsSentUpperCasedAndCountsOnce) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   server.CheckIn("headless.device");
   const std::string friendCode = server.CheckIn("friend.b").at(1);
@@ -260,7 +260,7 @@ TEST_F(FriendCodesTest, ACodeIsSentUpperCasedAndCountsOnce) {
 }
 
 TEST_F(FriendCodesTest, Friend1StaysAtZeroAndCompletesAtOne) {
-  GameServer server;
+  LoopbackServer server;
   ASSERT_TRUE(server.Started());
   OnlineGame game(server);
   FriendCodes& friendCodes = *game.App().GetFriends();

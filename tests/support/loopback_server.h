@@ -24,9 +24,9 @@ namespace kv::testing {
 // Wednesday 8 January 2025, 12:00 UTC; its week began on Sunday the 5th.
 inline constexpr std::int64_t kWednesday = 1736337600;
 
-class GameServer {
+class LoopbackServer {
  public:
-  GameServer() : clockFile_(dir_.Path() / "clock") {
+  LoopbackServer() : clockFile_(dir_.Path() / "clock") {
     SetTime(kWednesday);
     std::vector<std::string> args = {KICKVALE_SERVER_BINARY, "serve",      "--listen",
                                      "127.0.0.1:0",          "--data-dir", dir_.Path().string(),
