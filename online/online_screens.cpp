@@ -232,16 +232,6 @@ Sequence ReportItSequence(Saver& saver, ServerLine line, OnlineSettings settings
 
 }  // namespace
 
-CheckKeys OnlineCheckKeys(Log& log) {
-  std::string error;
-  auto keys = LoadCheckKeys(DevelopmentCheckKeysPath(), &error);
-  if (!keys) {
-    log.Error("the check values' keys could not be read: " + error);
-    return {};
-  }
-  return *keys;
-}
-
 void LabelRegionChoice(Game& game) {
   const Loc& loc = game.Links().loc;
   const bool english = English(game);

@@ -50,11 +50,6 @@ struct OnlineSettings {
   bool realtimeMultiplayer = false;
 };
 
-// The check values' keys from the development settings file the sources
-// ship (sim/check_values.h); empty keys, and an error in the log, when it
-// cannot be read (every call is then refused by the server).
-CheckKeys OnlineCheckKeys(Log& log);
-
 // The region choice: the four buttons labelled ("THE NORTH" in English,
 // the region's text upper-cased in other languages) with their flags.
 void LabelRegionChoice(Game& game);

@@ -70,7 +70,7 @@ struct GameOptions {
 class OnlineGame {
  public:
   OnlineGame(LoopbackServer& server, GameOptions o = {})
-      : backend_(Headless(o.language)),
+      : backend_(Headless(o.language, o.deviceId)),
         web_(server.Port()),
         deviceId_(o.deviceId),
         settings_{server.Keys(), false},
@@ -139,9 +139,10 @@ class OnlineGame {
   }
 
  private:
-  static HeadlessOptions Headless(const std::string& language) {
+  static HeadlessOptions Headless(const std::string& language, const std::string& deviceId) {
     HeadlessOptions h;
     h.language = language;
+    h.deviceId = deviceId;
     return h;
   }
 

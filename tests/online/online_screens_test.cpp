@@ -7,6 +7,7 @@
 #include "career/ranks.h"
 #include "match/frame_names.h"
 #include "online/friends.h"
+#include "online/remotes.h"
 #include "tests/online/online_fixture.h"
 
 namespace kv {
@@ -72,7 +73,7 @@ TEST(OnlineBoard, TheRegionIsChosenFirstAndTheWaitCanBeLeft) {
     game.Press("MainPlay");
     game.Press("PlayOnline");
     ASSERT_TRUE(game.Shown(frame::kChooseOnlineMenu));
-    EXPECT_TRUE(game.Web().Sent().empty());
+    EXPECT_TRUE(game.Web().SentTo("GetWins.php").empty());
     EXPECT_EQ(game.Text("ChooseOnlineNorthText"), std::string(language) == "English" ? "THE NORTH" : "NORTE");
   }
   OnlineGame game(server);
@@ -96,8 +97,8 @@ TEST(OnlineBoard, TheRegionIsChosenFirstAndTheWaitCanBeLeft) {
 TEST(OnlineBoard, AFailedCallShowsTryLaterOverThePlayMenu) {
   LoopbackServer server;
   ASSERT_TRUE(server.Started());
-  // A device the server has never seen is refused the board.
   OnlineGame game(server);
+  game.Web().FailAll(true);
   game.GetSaver().Set("OnlineTeam", 0);
   game.Press("MainPlay");
   game.Press("PlayOnline");
@@ -232,8 +233,9 @@ TEST_F(FriendCodesTest, ACodeIsSentUpperCasedAndCountsOnce) {
   game.Settle();
   EXPECT_EQ(game.Text(friends::kEnterBoxBody), "Friend added!");
   EXPECT_TRUE(AddEnabled(game));
-  ASSERT_FALSE(game.Web().Sent().empty());
-  EXPECT_NE(game.Web().Sent().back().find("&code=" + friendCode + "&"), std::string::npos);
+  auto sent = game.Web().SentTo("friends.php");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("&code=" + friendCode + "&"), std::string::npos);
   EXPECT_EQ(game.GetSaver().GetInt("friends"), 1);
 
   game.Press(friends::kAdd);
@@ -241,12 +243,11 @@ TEST_F(FriendCodesTest, ACodeIsSentUpperCasedAndCountsOnce) {
   EXPECT_EQ(game.Text(friends::kEnterBoxBody), "You are already friends.");
   EXPECT_EQ(game.GetSaver().GetInt("friends"), 1);
 
-  const std::size_t sent = game.Web().Sent().size();
   Type(game, lower.substr(0, 5));
   game.Press(friends::kAdd);
   game.Settle();
   EXPECT_EQ(game.Text(friends::kEnterBoxBody), "A friend code has 6 letters and digits.");
-  EXPECT_EQ(game.Web().Sent().size(), sent);
+  EXPECT_EQ(game.Web().SentTo("friends.php").size(), 2u);
 
   Type(game, "ZZZZZ9");
   game.Press(friends::kAdd);
@@ -277,6 +278,72 @@ TEST_F(FriendCodesTest, Friend1StaysAtZeroAndCompletesAtOne) {
 TEST(FriendMail, TheCodeGoesByMailWithItsTexts) {
   EXPECT_EQ(MailtoAddress("Play with me", "Code: AB12CD\n\nBye!"),
             "mailto:?subject=Play%20with%20me&body=Code%3A%20AB12CD%0A%0ABye%21");
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// Two devices on one server, each checking in as the app does at its start.
+TEST(TwoDevices, FriendCodesWinsAndTheStarReachBoth) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Started());
+  OnlineGame a(server, GameOptions{"English", "device.a"});
+  OnlineGame b(server, GameOptions{"English", "device.b"});
+  ASSERT_TRUE(a.RunUntil([&] { return a.App().GetRemotes().FinishedCheckUnlocksProcess(); }));
+  ASSERT_TRUE(b.RunUntil([&] { return b.App().GetRemotes().FinishedCheckUnlocksProcess(); }));
+  const std::string codeOfA = a.GetSaver().Get("code");
+  ASSERT_EQ(codeOfA.size(), 6u);
+  EXPECT_EQ(a.GetSaver().GetFloat("friend1"), 0.0f);
+
+  // B enters A's code; A's next check-in brings the count and "friend1".
+  b.Press("MainProfile");
+  b.Element(friends::kCodeText)->Get<ui::InputField>()->SetText(codeOfA);
+  b.Press(friends::kAdd);
+  b.Settle();
+  EXPECT_EQ(b.Text(friends::kEnterBoxBody), "Friend added!");
+  a.App().GetRemotes().CheckUnlocks();
+  ASSERT_TRUE(a.RunUntil([&] { return a.App().GetRemotes().FinishedCheckUnlocksProcess(); }));
+  a.Frames(3);
+  EXPECT_EQ(a.GetSaver().GetInt("NumberOfFriendsWhoEnteredYourCode"), 1);
+  EXPECT_EQ(a.GetSaver().GetFloat("friend1"), 100.0f);
+  EXPECT_TRUE(a.GetSaver().GetBoolean("friend1LocalReported"));
+
+  // Wins of two regions show on both boards.
+  a.GetSaver().Set("OnlineTeam", 2);
+  b.GetSaver().Set("OnlineTeam", 0);
+  for (int i = 0; i < 3; ++i) {
+    a.Seams().ReportIt(2);
+    a.Settle();
+  }
+  b.Seams().ReportIt(0);
+  b.Settle();
+  for (OnlineGame* game : {&a, &b}) {
+    game->Screens().ShowOnline();
+    ASSERT_TRUE(game->RunUntil([&] { return game->Shown(frame::kOnlineMenu); }));
+    EXPECT_EQ(game->Text("OnlineScores0"), "3");
+    EXPECT_EQ(game->Text("OnlineScores1"), "1");
+  }
+  EXPECT_EQ(a.Text("OnlineNames0"), Green("THE EAST"));
+  EXPECT_EQ(a.Text("OnlineNames1"), "THE WEST");
+  EXPECT_EQ(b.Text("OnlineNames0"), "THE EAST");
+  EXPECT_EQ(b.Text("OnlineNames1"), Green("THE WEST"));
+
+  // A week on, the week's top winner is the star on both.
+  server.SetTime(kWednesday + kWeek);
+  for (OnlineGame* game : {&a, &b}) {
+    game->Backend().SetNow(std::chrono::sys_seconds{std::chrono::seconds{kWednesday + kWeek}});
+    game->Press(frame::kOnlineBack);
+    game->Press("PlayBack");
+    game->Press("MainStar");
+    ASSERT_TRUE(game->RunUntil([&] { return game->Shown(frame::kFeatureMenu); }));
+    EXPECT_EQ(game->Text("FeatureStatValues0"), "3");
+    EXPECT_EQ(game->Text("FeatureStatValues2"), "75%");
+    // A's one friend: B entered A's code.
+    EXPECT_EQ(game->Text("FeatureStatValues4"), "1");
+  }
 }
 
 }  // namespace

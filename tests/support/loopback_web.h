@@ -4,7 +4,7 @@
 // test client and fills its answer in. Held, Poll answers nothing, so a
 // test can press a button while a call is out; AnswerLastFirst answers the
 // calls in flight newest first (the order two overlapping calls may come
-// back in).
+// back in); FailAll ends every call in an error.
 #pragma once
 
 #include <algorithm>
@@ -39,6 +39,11 @@ class LoopbackWeb : public Web {
     for (Pending& p : due) {
       auto request = p.request.lock();
       if (!request) continue;  // abandoned
+      if (failAll_) {
+        request->error = "could not connect";
+        request->done = true;
+        continue;
+      }
       HttpReply reply = p.form ? client_.PostForm(p.target, FormFields(p.form->begin(), p.form->end()))
                                : client_.Get(p.target);
       request->status = reply.status;
@@ -61,9 +66,18 @@ class LoopbackWeb : public Web {
   }
 
   void Hold(bool held) { held_ = held; }
+  // Every call from now on ends in an error (the server cannot be reached).
+  void FailAll(bool on) { failAll_ = on; }
   void AnswerLastFirst(bool on) { lastFirst_ = on; }
-  // The targets (path and query) sent so far, in order.
+  // The targets (path and query) sent so far, in order; those to a script.
   const std::vector<std::string>& Sent() const { return sent_; }
+  std::vector<std::string> SentTo(std::string_view script) const {
+    std::vector<std::string> out;
+    for (const std::string& target : sent_) {
+      if (target.find(script) != std::string::npos) out.push_back(target);
+    }
+    return out;
+  }
 
  private:
   struct Pending {
@@ -91,6 +105,7 @@ class LoopbackWeb : public Web {
   std::vector<std::string> sent_;
   bool held_ = false;
   bool lastFirst_ = false;
+  bool failAll_ = false;
 };
 
 }  // namespace kv::testing
