@@ -8,6 +8,8 @@
 #include "match/frame_names.h"
 #include "online/friends.h"
 #include "online/remotes.h"
+#include "online/server_board.h"
+#include "career/leaderboard_screen.h"
 #include "tests/online/online_fixture.h"
 
 namespace kv {
@@ -344,6 +346,47 @@ TEST(TwoDevices, FriendCodesWinsAndTheStarReachBoth) {
     // A's one friend: B entered A's code.
     EXPECT_EQ(game->Text("FeatureStatValues4"), "1");
   }
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The leaderboard screen shows each board's best on the server beside the
+// player's own value; a name from outside shows as text only.
+TEST(LeaderboardColumn, TheServersBestStandBesideTheOwnValues) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Started());
+  OnlineGame game(server, GameOptions{"English", "device.a"});
+  Log& log = game.App().GetEngine().GetLog();
+  CareerHeader career(log);
+  ServerAddress address{game.Web().Base()};
+  auto postAs = [&](const std::string& device) {
+    return std::make_unique<WebServerBoard>(log, game.Web(), address, server.Keys(), [device] { return device; });
+  };
+  CareerReports other(log, game.GetSaver(), career, postAs("device.b"));
+  CareerReports reports(log, game.GetSaver(), career, postAs("device.a"));
+  reports.InitializeLeaderboards(&game.App().GetLoc());
+  // One save store: the second post is the first's value and 3 more.
+  game.GetSaver().Set("PlayerName", "<b>Ann");
+  other.Score("kicks", 12);
+  game.Settle();
+  game.GetSaver().Set("PlayerName", "Tester");
+  reports.Score("kicks", 3);
+  game.Settle();
+
+  MenusInstance slot{&game.GetMenus()};
+  LeaderboardMenuScreens screens(std::make_unique<online_test::NoScreens>(), log, reports, slot,
+                                 [&] { return BoardServer{&game.Web(), address}; });
+  screens.ShowLeaderboards();
+  ASSERT_TRUE(game.Shown(leaderboards::kMenu));
+  game.Settle();
+  // "kicks" is board 6: the kicks the save store holds, and the server's best.
+  EXPECT_EQ(game.Text("LeaderboardsBoardValues5"), std::to_string(game.GetSaver().GetInt("kicks")));
+  EXPECT_EQ(game.Text("LeaderboardsBoardTops5"), "TESTER 15  BANN 12");
+  EXPECT_EQ(game.Text("LeaderboardsBoardTops0"), "");
 }
 
 }  // namespace
