@@ -260,6 +260,14 @@ TEST_F(FriendCodesTest, ACodeIsSentUpperCasedAndCountsOnce) {
   auto status = server.CheckIn("friend.b");
   ASSERT_EQ(status.at(0), "2");
   EXPECT_EQ(status.at(3), "1");
+
+  // The own code (the check-in's) goes by e-mail through the opener.
+  const std::string own = game.GetSaver().Get("code");
+  ASSERT_EQ(own.size(), 6u);
+  game.Press(friends::kEmailCode);
+  ASSERT_EQ(game.Backend().OpenedUrls().size(), 1u);
+  EXPECT_EQ(game.Backend().OpenedUrls()[0],
+            MailtoAddress("Play Kickvale with me", "Enter my friend code in Kickvale: " + own + "\n\nSee you on the field!"));
 }
 
 TEST_F(FriendCodesTest, Friend1StaysAtZeroAndCompletesAtOne) {
