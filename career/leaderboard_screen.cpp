@@ -1,16 +1,24 @@
 #include "career/leaderboard_screen.h"
 
+#include <charconv>
+#include <chrono>
+#include <optional>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "content/ui_file.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/sequence.h"
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "menus/element_names.h"
 #include "menus/loc.h"
 #include "menus/selectables.h"
+#include "menus/utf8.h"
+#include "career/shown_text.h"
+#include "platform/web.h"
 
 namespace kv {
 
@@ -30,7 +38,86 @@ void SetText(Node& root, const std::string& name, const std::string& text) {
   }
 }
 
+// "%XX" a byte, "+" a space; a "%" without two hexadecimal digits stays.
+std::string PercentDecode(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<long long> Score(std::string_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// The board's best as one line: "ANN 12  BOB 9  CY 4".
+std::string TopsLine(const std::vector<TopScore>& tops, Menus& menus) {
+  std::string line;
+  for (const TopScore& top : tops) {
+    if (!line.empty()) line += "  ";
+    line += ToUpper(ShowAsText(menus.Profanity(top.name), leaderboards::kMaxTopNameChars)) + " " +
+            FormatInt(top.score);
+  }
+  return line;
+}
+
+Sequence FillTops(Menus& menus, NodeRef screen, std::vector<std::shared_ptr<const WebRequest>> calls) {
+  std::vector<bool> shown(calls.size(), false);
+  std::size_t left = calls.size();
+  while (left > 0) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (shown[i] || (calls[i] && !calls[i]->done)) continue;
+      shown[i] = true;
+      --left;
+      Node* root = screen.Get();
+      if (!root) co_return;
+      const bool ok = calls[i] && calls[i]->error.empty();
+      SetText(*root, std::string(leaderboards::kBoardTops) + std::to_string(i),
+              ok ? TopsLine(ParseTopScores(calls[i]->text), menus) : std::string());
+    }
+    if (left > 0) co_await NextFrame();
+  }
+}
+
 }  // namespace
+
+std::vector<TopScore> ParseTopScores(std::string_view body) {
+  std::vector<TopScore> out;
+  if (body.empty() || body.size() > leaderboards::kMaxTopScoresBytes) return out;
+  std::size_t start = 0;
+  while (start <= body.size() && out.size() < static_cast<std::size_t>(leaderboards::kTopEntries)) {
+    std::size_t end = body.find('~', start);
+    if (end == std::string_view::npos) end = body.size();
+    std::string_view entry = body.substr(start, end - start);
+    std::size_t comma = entry.rfind(',');
+    if (comma != std::string_view::npos && comma > 0) {
+      auto score = Score(entry.substr(comma + 1));
+      std::string name = PercentDecode(entry.substr(0, comma));
+      if (score && !name.empty()) out.push_back({std::move(name), *score});
+    }
+    start = end + 1;
+  }
+  return out;
+}
 
 void AddLeaderboardScreenUi(Scene& scene) {
   Engine& engine = scene.GetEngine();
@@ -102,7 +189,26 @@ void LeaderboardMenuScreens::ShowLeaderboards() {
   Node* screen = Screen(*m);
   if (!screen) return log_.Info("ShowLeaderboards: the leaderboard screen is missing");
   Fill(*screen);
+  FillServerColumn(*m, *screen);
   m->Sho(leaderboards::kMenu);
+}
+
+void LeaderboardMenuScreens::FillServerColumn(Menus& menus, Node& screen) {
+  const std::size_t boards = reports_.Leaderboards().size();
+  for (std::size_t i = 0; i < boards; ++i) SetText(screen, std::string(leaderboards::kBoardTops) + std::to_string(i), "");
+  BoardServer server = server_ ? server_() : BoardServer{};
+  if (!server.web || server.address.base.empty()) return;
+  WebRequestOptions options;
+  options.transportLimit = std::chrono::milliseconds(16000);
+  options.maxAnswerBytes = leaderboards::kMaxTopScoresBytes;
+  std::vector<std::shared_ptr<const WebRequest>> calls;
+  for (std::size_t i = 0; i < boards; ++i) {
+    calls.push_back(server.web->Get(server.address.System("TopScores.php?game=Kickvale&cat=" + std::to_string(i + 1) +
+                                                          "&count=" + std::to_string(leaderboards::kTopEntries)),
+                                    options));
+  }
+  menus.Stop("LeaderboardTops");
+  menus.Start("LeaderboardTops", FillTops(menus, NodeRef(&screen), std::move(calls)));
 }
 
 }  // namespace kv

@@ -22,9 +22,11 @@
 #include "menus/text_entry.h"
 #include "engine/preferences.h"
 #include "menus/script_caller.h"
+#include "online/friends.h"
 #include "online/matchmaking.h"
 #include "sim/check_values.h"
 #include "sim/text_codec.h"
+#include "online/online_screens.h"
 #include "online/remotes.h"
 #include "online/server_board.h"
 #include "online/tunes.h"
@@ -65,19 +67,29 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   auto reports = std::make_unique<CareerReports>(
       log, saver, *f.career,
       std::make_unique<WebServerBoard>(log, server.web, server.address, server.keys, server.deviceId));
+  // The online screens and the regional board's win reach the server
+  // through the web layer, as the device the server knows.
+  OnlineSettings online{server.keys.value_or(CheckKeys{}), false};
+  ServerLineSource line = [&web = server.web, &address = server.address, deviceId = server.deviceId] {
+    return ServerLine{&web, address, deviceId()};
+  };
   f.screens = std::make_unique<LeaderboardMenuScreens>(
-      std::make_unique<EquipmentMenuScreens>(
-          std::make_unique<SeasonMenuScreens>(
-              std::make_unique<LessonMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), menus),
-          menus),
-      log,
-      *reports, menus);
+      std::make_unique<OnlineMenuScreens>(
+          std::make_unique<EquipmentMenuScreens>(
+              std::make_unique<SeasonMenuScreens>(
+                  std::make_unique<LessonMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus),
+                  menus),
+              menus),
+          menus, line, online),
+      log, *reports, menus,
+      [&web = server.web, &address = server.address] { return BoardServer{&web, address}; });
   // The season draws on the game's random stream, the menus' engine's.
   f.season = std::make_unique<Sports>(saver, [&menus]() -> RandomStream* {
     return menus.menu ? &menus.menu->GetEngine().GetRandom().Game() : nullptr;
   });
   f.settlement = std::make_unique<CareerSettlement>(log);
-  f.settlementSeams = std::make_unique<NullSettlementSeams>(log);
+  f.settlementSeams =
+      std::make_unique<WinReportSeams>(std::make_unique<NullSettlementSeams>(log), log, saver, menus, line, online);
   f.reports = std::move(reports);
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<NullLiveSession>(log);
@@ -174,6 +186,10 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
     reports.InitializeAchievements(loc);
     reports.InitializeLeaderboards(loc);
   };
+  friends_ = std::make_unique<FriendCodes>(FriendCodes::Links{
+      *saver_, *loc_, static_cast<CareerReports&>(*own.reports), Pick(o.scripts, own.scripts), device_,
+      [this] { return settings_.deviceId; }, checkKeys_.value_or(CheckKeys{})});
+  menus.Hooks().initializeFriends = [friends = friends_.get()](Menus& m) { friends->Initialize(m); };
   static_cast<CareerSettlement&>(*features_.settlement)
       .Bind({*saver_, *loc_, menus, use.career, use.reports, use.season, *features_.settlementSeams});
   // The tuning variables from the save store, then the server's from the
@@ -186,6 +202,8 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   Remotes& remotes = GetRemotes();
   remotes.Bind({engine_->GetClock(), camera_, [this] { return settings_.deviceId; }, tunes_.get(),
                 match.events ? &engine_->GetEvents() : nullptr, engine_->Development()});
+  // The players who entered the code complete "friend1".
+  remotes.SetPopularityHook([friends = friends_.get()] { friends->PopularityRetrieved(); });
   remotes.CheckUnlocks();
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });

@@ -47,6 +47,7 @@
 namespace kv {
 
 class Backend;
+class FriendCodes;
 class Remotes;
 class TuneStore;
 
@@ -149,6 +150,8 @@ class GameApp {
   Node* Camera() { return camera_.Get(); }
   // The match scene; null when the app shows the start scene.
   MatchScene* GetMatch() { return match_.get(); }
+  // The profile's friend box; null when the app shows the start scene.
+  FriendCodes* GetFriends() { return friends_.get(); }
   // The web layer every server call goes through (polled once per frame)
   // and the game server's address.
   Web& GetWeb() { return *web_; }
@@ -187,6 +190,8 @@ class GameApp {
   MenusInstance menusInstance_;
   NodeRef camera_;
   std::unique_ptr<MatchScene> match_;
+  // The profile's friend box (online/friends.h).
+  std::unique_ptr<FriendCodes> friends_;
   std::unique_ptr<TuneStore> tunes_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "menus/name_filters.h"
 #include "platform/temporary_directory.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/program_run.h"
 
 namespace kv::testing {
@@ -110,8 +111,17 @@ TEST(FlowProgramTest, AFirstLaunchNamesThePlayerAndReachesEveryScreenAndBack) {
   }
   ScriptFile script(flow);
   TemporaryDirectory data;
+  // The board and the featured player come from the server: a week with a
+  // winner before this one, and the game's device known to it.
+  kv::testing::LoopbackServer server;
+  ASSERT_TRUE(server.Started());
+  server.SetTime(kv::testing::kWednesday - 7 * 86400);
+  server.AddWins("star", 2, 3);
+  server.SetTime(kv::testing::kWednesday);
+  server.CheckIn("headless.device");
   ProgramRun run = RunKickvale("--headless --seed 4 --events --frames 20000 --data-dir '" + data.Path().string() +
-                                   "' --script '" + script.Path() + "'",
+                                   "' --server http://127.0.0.1:" + std::to_string(server.Port()) + " --script '" +
+                                   script.Path() + "'",
                                KeepErrors());
   EXPECT_EQ(run.status, 0) << run.errors;
   // The tutorial match came first, then the menus.

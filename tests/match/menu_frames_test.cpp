@@ -163,14 +163,22 @@ TEST(MenuFramesTest, EachBackButtonReturnsToTheScreenItCameFrom) {
        frame::kSeasonMatchMenu, frame::kSeasonMatchBack, frame::kPlayMenu},
       {"region choice", viaScreens(&MenuScreens::ShowOnline), frame::kChooseOnlineMenu, frame::kChooseOnlineBack,
        frame::kPlayMenu},
+      // The board and the featured player come from the server (none
+      // here): their frames are shown as their screens show them.
       {"online board",
        [](MenusGame& m) {
          m.GetSaver().Set("OnlineTeam", 2);
-         m.GetGame().Links().screens.ShowOnline();
+         m.GetGame().Links().menus.Hid(frame::kMainMenu);
+         m.GetGame().Links().menus.Sho(frame::kOnlineMenu);
        },
        frame::kOnlineMenu, frame::kOnlineBack, frame::kPlayMenu},
-      {"featured player", viaScreens(&MenuScreens::ShowFeature), frame::kFeatureMenu, frame::kFeatureBack,
-       frame::kMainMenu},
+      {"featured player",
+       [](MenusGame& m) {
+         m.GetGame().Links().menus.Hid(frame::kMainMenu);
+         m.GetGame().Links().menus.Hid(frame::kTickerMenu);
+         m.GetGame().Links().menus.Sho(frame::kFeatureMenu);
+       },
+       frame::kFeatureMenu, frame::kFeatureBack, frame::kMainMenu},
       {"equipment", [](MenusGame& m) { m.GetGame().Links().screens.ShowEquipment(0); }, frame::kEquipmentMenu,
        frame::kEquipmentBack, frame::kMainMenu},
       {"more",
@@ -208,7 +216,10 @@ TEST(MenuFramesTest, ARegionIsStoredAndChangedThroughTheRegionButtons) {
   m.Press(frame::kChooseOnlineNorth);
   EXPECT_EQ(m.GetSaver().GetInt("OnlineTeam"), 1);
   EXPECT_FALSE(m.Shown(frame::kChooseOnlineMenu));
-  EXPECT_TRUE(m.Shown(frame::kOnlineMenu));
+  // The board's call goes out (no server here: it fails, and the board
+  // stays closed); changing the region from the board asks again.
+  EXPECT_FALSE(m.Shown(frame::kOnlineMenu));
+  m.GetGame().Links().menus.Sho(frame::kOnlineMenu);
   m.Press(frame::kOnlineChangeTeam);
   EXPECT_EQ(m.GetSaver().GetInt("OnlineTeam"), -1);
   EXPECT_TRUE(m.Shown(frame::kChooseOnlineMenu));
