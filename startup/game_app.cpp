@@ -14,6 +14,7 @@
 #include "menus/server_seams.h"
 #include "menus/text_entry.h"
 #include "online/matchmaking.h"
+#include "online/rematch.h"
 
 namespace kv {
 
@@ -39,10 +40,10 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
       *reports, menus);
   f.season = std::make_unique<NullSeason>(log);
   f.settlement = std::make_unique<CareerSettlement>(log);
-  f.settlementSeams = std::make_unique<NullSettlementSeams>(log);
+  f.settlementSeams = std::make_unique<OnlineSettlementSeams>(std::make_unique<NullSettlementSeams>(log), menus);
   f.reports = std::move(reports);
   f.sharing = std::make_unique<NullSharingLinks>(log);
-  f.live = std::make_unique<NullLiveSession>(log);
+  f.live = std::make_unique<RematchLiveSession>(std::make_unique<NullLiveSession>(log), menus);
   f.ads = std::make_unique<NullAdvertising>(log);
   f.serverClock = std::make_unique<DeviceServerClock>(device);
   f.scripts = std::make_unique<NullScriptCaller>(log);
@@ -73,6 +74,7 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   // stream only, so both modes make the same game draws and hold the same
   // scene.
   if (options.startScene) BuildStartScene(*engine_);
+  serverUrl_ = options.serverUrl;
   BuildGameScene(!options.startScene, options.match, options.features);
 }
 
@@ -101,7 +103,11 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
   AddLeaderboardScreenUi(engine_->GetScene());
   AddTextInputUi(*engine_, TintingSelectables());
-  camera.Add<Matchmaking>(match_->GetGame());
+  // The online side: the search and the report (the web layer a test's,
+  // until the app has its own), and the rematch beside them.
+  Matchmaking& matchmaking = camera.Add<Matchmaking>(
+      match_->GetGame(), OnlineLinks{o.web, ServerAddress{serverUrl_}, {}}, match.play && match.play->online);
+  camera.Add<Rematch>(match_->GetGame(), matchmaking);
   Game& game = match_->GetGame();
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});

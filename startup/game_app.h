@@ -41,6 +41,7 @@
 namespace kv {
 
 class Backend;
+class Web;
 
 // The app's own implementations of the match's features: the logging null
 // ones until each feature is built.
@@ -80,6 +81,8 @@ struct GameFeatureOverrides {
   Advertising* ads = nullptr;
   ServerClock* serverClock = nullptr;
   ScriptCaller* scripts = nullptr;
+  // The web layer the online side's requests go through.
+  Web* web = nullptr;
 };
 
 struct GameAppOptions {
@@ -138,6 +141,7 @@ class GameApp {
   std::unique_ptr<Loc> loc_;
   MenusInstance menusInstance_;
   NodeRef camera_;
+  std::string serverUrl_;
   std::unique_ptr<MatchScene> match_;
 };
 
