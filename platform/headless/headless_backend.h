@@ -76,7 +76,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   const std::filesystem::path& DataDirectory() const override { return dataDirectory_; }
   ScreenInfo Screen() const override { return options_.screen; }
   std::string SystemLanguage() const override { return options_.language; }
-  std::string DeviceId() const override { return "headless-device"; }
+  std::string DeviceId() const override { return "headless.device"; }
   // The system clock until a test sets the device's clock; from then on it
   // moves only when the test moves it.
   std::chrono::sys_seconds Now() const override;

@@ -37,7 +37,7 @@ TEST(EndToEndTest, BPlaysAsRecordedMatchesFoundOnTheServerAndItsRematchPlaysAsNe
   scripts.AddTo(router);
 
   // A: two season matches, each reported as it is settled.
-  RouterWeb webA(router, std::string(kServer), "device-a");
+  RouterWeb webA(router, std::string(kServer), "device_a");
   {
     MatchOptions o;
     o.mode = -1;
@@ -50,14 +50,14 @@ TEST(EndToEndTest, BPlaysAsRecordedMatchesFoundOnTheServerAndItsRematchPlaysAsNe
     MatchGame a(o);
     ASSERT_TRUE(a.RunUntil([&] { return a.App().QuitRequested(); }, 30000));
   }
-  auto latest = store->LatestRecordOfDevice("device-a", &error);
+  auto latest = store->LatestRecordOfDevice("device_a", &error);
   ASSERT_TRUE(latest) << error;
   auto other = store->MoreRecordsOfPlayer(latest->id, 3, &error);
   ASSERT_TRUE(other && other->size() == 1u) << error;
   const server::Record records[] = {*latest, other->front()};
 
   // B: the online road, a rematch after the first match.
-  RouterWeb webB(router, std::string(kServer), "device-b");
+  RouterWeb webB(router, std::string(kServer), "device_b");
   MatchOptions o;
   o.mode = std::nullopt;
   o.online = true;
@@ -103,7 +103,7 @@ TEST(EndToEndTest, BPlaysAsRecordedMatchesFoundOnTheServerAndItsRematchPlaysAsNe
   EXPECT_GE(oppKicks, 10);
 
   // B's matches entered the pool for others.
-  EXPECT_EQ(store->CountRecordsOfDevice("device-b", &error), 2);
+  EXPECT_EQ(store->CountRecordsOfDevice("device_b", &error), 2);
 }
 
 }  // namespace

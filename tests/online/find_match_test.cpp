@@ -58,7 +58,7 @@ TEST(FindMatchTest, TheRetrieveCarriesThePlayerAndAnEarlyAnswerWaitsOutTheMinimu
   EXPECT_EQ(g.web.sent[0].url, std::string(kServer) + "/System/Kickvale/GameRetrieve.php");
   const std::pair<const char*, const char*> fields[] = {
       {"SystemName", "Kickvale"}, {"GameMode", "1"}, {"OpponentDatabaseID", "0"}, {"Advantage", "0"},
-      {"Level", "1"},             {"Wins", "0"},     {"Losses", "0"},           {"DeviceID", "headless-device"}};
+      {"Level", "1"},             {"Wins", "0"},     {"Losses", "0"},           {"DeviceID", "headless.device"}};
   for (const auto& [name, value] : fields) EXPECT_EQ(g.web.Field(0, name), value) << name;
   g.game.Frames(1);
   EXPECT_TRUE(g.OverlayShown());
