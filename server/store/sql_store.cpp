@@ -439,6 +439,8 @@ class SqlStore final : public Store {
     }
     const std::int64_t start = RandomBetween(1, last[0][0].integer);
     std::vector<Value> values{Value::Int(start), Value::Text(notDeviceId)};
+    // The patterns outlive the values that refer to them.
+    std::vector<std::string> patterns;
     std::string where = " AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0";
     if (wish) {
       where += " AND r.level BETWEEN $3 AND $4";
@@ -446,10 +448,11 @@ class SqlStore final : public Store {
       values.push_back(Value::Int(wish->maxLevel));
       // The ball is the header's first field: "3,,,..." begins with "3,".
       const std::size_t balls = std::min(wish->balls.size(), kMostWishedBalls);
+      for (std::size_t i = 0; i < balls; ++i) patterns.push_back(std::to_string(wish->balls[i]) + ",%");
       for (std::size_t i = 0; i < balls; ++i) {
         where += i == 0 ? " AND (" : " OR ";
         where += "r.prefix LIKE $" + std::to_string(values.size() + 1);
-        values.push_back(Value::Text(std::to_string(wish->balls[i]) + ",%"));
+        values.push_back(Value::Text(patterns[i]));
       }
       if (balls > 0) where += ")";
     }
