@@ -51,8 +51,13 @@ void Game::OnAwake() {
   // The name entry has stored a name: the header shows it.
   On("LoginSubmitted", [this](const Message&) { links_.career.TickerName(links_.menus.PlayerName()); });
   OnAwakeBoosts();
-  // The tuning layer asks each mechanism for its numbers (InitializeTune).
-  links_.tunes.TuneAdd("TuneWind", kTuneWindDefault);
+  // The defaults until the tuning store has read the saved and the
+  // server's values.
+  InitializeTune([this](std::string_view name, float value) { links_.tunes.TuneAdd(name, value); });
+}
+
+void Game::InitializeTune(const std::function<void(std::string_view name, float value)>& add) {
+  add("TuneWind", kTuneWindDefault);
 }
 
 // When the game scene starts (the match side; the menus have registered

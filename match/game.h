@@ -75,7 +75,9 @@ class Settlement;
 class SharingLinks;
 class SoundSource;
 class TuneTable;
+class Web;
 struct DeviceSettings;
+struct ServerAddress;
 struct MenuState;
 namespace ui {
 class Image;
@@ -144,6 +146,9 @@ class Game : public Behaviour {
   void OnAwake() override;
   void OnStart() override;
   void OnUpdate() override;
+  // The game's tuning variables with their defaults, each handed to `add`
+  // ("TuneWind", 0.7): the tuning store defines them so.
+  static void InitializeTune(const std::function<void(std::string_view name, float value)>& add);
 
   // --- Entries ---------------------------------------------------------
   // The one way into a match or the menus: starts Menus.LoadGame.
@@ -205,6 +210,14 @@ class Game : public Behaviour {
   // The framework's match fields (Menus.GameMode, Menus.RandomSeed, ...).
   MenuState& State() const { return links_.state; }
   const GameLinks& Links() const { return links_; }
+  // The web layer and the game server's address, for the online side; the
+  // app hands both in before the first frame (SetServer).
+  void SetServer(Web& web, const ServerAddress& address) {
+    web_ = &web;
+    serverAddress_ = &address;
+  }
+  Web& GetWeb() const { return *web_; }
+  const ServerAddress& GetServerAddress() const { return *serverAddress_; }
   // The game's screens by button group: each pressed button's name goes to
   // the screen of its group (ButtonWasPressed). Screens are added as the
   // scene is built (match/match_scene.cpp).
@@ -383,6 +396,8 @@ class Game : public Behaviour {
   void SetShown(std::string_view name, bool shown);
 
   GameLinks links_;
+  Web* web_ = nullptr;
+  const ServerAddress* serverAddress_ = nullptr;
   std::optional<PlayRequest> play_;
   // The match's wind, stepped by SwirlWind; what it leaves is where the
   // next match's wind eases from.

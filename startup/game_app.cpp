@@ -13,8 +13,11 @@
 #include "menus/selectables.h"
 #include "menus/server_seams.h"
 #include "menus/text_entry.h"
+#include "engine/preferences.h"
+#include "menus/script_caller.h"
 #include "online/matchmaking.h"
 #include "online/rematch.h"
+#include "platform/curl_web.h"
 
 namespace kv {
 
@@ -28,7 +31,8 @@ Feature& Pick(Feature* override, const std::unique_ptr<Feature>& own) {
 
 }  // namespace
 
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device) {
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device,
+                              const ServerLink& server) {
   GameFeatures f;
   f.career = std::make_unique<CareerHeader>(log);
   f.prizes = std::make_unique<NullLoginPrizes>(log);
@@ -46,7 +50,7 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.live = std::make_unique<RematchLiveSession>(std::make_unique<NullLiveSession>(log), menus);
   f.ads = std::make_unique<NullAdvertising>(log);
   f.serverClock = std::make_unique<DeviceServerClock>(device);
-  f.scripts = std::make_unique<NullScriptCaller>(log);
+  f.scripts = std::make_unique<WebScriptCaller>(server.web, server.address);
   return f;
 }
 
@@ -61,7 +65,20 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   engine_->GetInput().SetScreen(device.Screen());
   DefineGameSounds(engine_->GetAudioLibrary());
   saver_ = std::make_unique<Saver>(*engine_);
-  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_);
+  // The server: the flags' address and CA file, else the preferences'.
+  Preferences& preferences = engine_->GetPreferences();
+  serverAddress_.base = !options.serverUrl.empty() ? options.serverUrl : preferences.GetString("ServerAddress");
+  while (!serverAddress_.base.empty() && serverAddress_.base.back() == '/') serverAddress_.base.pop_back();
+  if (options.web) {
+    web_ = options.web;
+  } else {
+    CurlWebOptions webOptions;
+    webOptions.caFile = !options.serverCaFile.empty() ? options.serverCaFile
+                                                      : std::filesystem::path(preferences.GetString("ServerCaFile"));
+    ownWeb_ = std::make_unique<CurlWeb>(std::move(webOptions));
+    web_ = ownWeb_.get();
+  }
+  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_, {*web_, serverAddress_});
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
   // carry them once it exists.
@@ -74,7 +91,6 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
   // stream only, so both modes make the same game draws and hold the same
   // scene.
   if (options.startScene) BuildStartScene(*engine_);
-  serverUrl_ = options.serverUrl;
   BuildGameScene(!options.startScene, options.match, options.features);
 }
 
@@ -103,12 +119,13 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
   AddLeaderboardScreenUi(engine_->GetScene());
   AddTextInputUi(*engine_, TintingSelectables());
-  // The online side: the search and the report (the web layer a test's,
-  // until the app has its own), and the rematch beside them.
-  Matchmaking& matchmaking = camera.Add<Matchmaking>(
-      match_->GetGame(), OnlineLinks{o.web, ServerAddress{serverUrl_}, {}}, match.play && match.play->online);
+  // The online side: the search and the report, and the rematch beside
+  // them.
+  Matchmaking& matchmaking = camera.Add<Matchmaking>(match_->GetGame(), OnlineLinks{web_, serverAddress_, {}},
+                                                     match.play && match.play->online);
   camera.Add<Rematch>(match_->GetGame(), matchmaking);
   Game& game = match_->GetGame();
+  game.SetServer(*web_, serverAddress_);
   static_cast<CareerHeader&>(*features_.career)
       .Bind({*saver_, *loc_, menus, Pick(o.reports, own.reports), [&game] { menu_seams::ShowStore(game); }});
   menus.Hooks().initializeAchievements = [&reports = static_cast<CareerReports&>(*own.reports), loc = loc_.get()](Menus&) {
@@ -135,8 +152,11 @@ GameApp::~GameApp() {
 }
 
 void GameApp::RunFrame() {
+  // The answers that arrived since the last frame are there for this one.
+  web_->Poll();
   engine_->RunFrame(backend_);
-  if (auto* null = dynamic_cast<NullScriptCaller*>(features_.scripts.get())) null->Deliver();
+  const float gameDelta = engine_->GetClock().DeltaTime();
+  if (auto* calls = dynamic_cast<WebScriptCaller*>(features_.scripts.get())) calls->Update(gameDelta);
 }
 
 }  // namespace kv

@@ -35,13 +35,14 @@
 #include "storage/saver.h"
 #include "menus/loc.h"
 #include "menus/menus.h"
+#include "menus/server_address.h"
 #include "menus/server_seams.h"
 #include "menus/sharing.h"
+#include "platform/web.h"
 
 namespace kv {
 
 class Backend;
-class Web;
 
 // The app's own implementations of the match's features: the logging null
 // ones until each feature is built.
@@ -62,9 +63,16 @@ struct GameFeatures {
   std::unique_ptr<ScriptCaller> scripts;
 };
 
+// What the features that talk to the game server reach it through.
+struct ServerLink {
+  Web& web;
+  const ServerAddress& address;
+};
+
 // The null screens show their frames through the menus, found in the
 // app's slot once they are made.
-GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device);
+GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus, Device& device,
+                              const ServerLink& server);
 
 // Implementations used instead of the app's own (a test's recording ones,
 // owned by the caller and outliving the app); each one left null is the
@@ -81,8 +89,6 @@ struct GameFeatureOverrides {
   Advertising* ads = nullptr;
   ServerClock* serverClock = nullptr;
   ScriptCaller* scripts = nullptr;
-  // The web layer the online side's requests go through.
-  Web* web = nullptr;
 };
 
 struct GameAppOptions {
@@ -94,8 +100,15 @@ struct GameAppOptions {
   // The start scene under the menus instead of the match (its own tests).
   bool startScene = false;
   GameFeatureOverrides features = {};
-  // The game server's base address (--server), for the server calls.
+  // The game server's base address (--server), for the server calls;
+  // empty: the preference "ServerAddress", else none (every call fails).
   std::string serverUrl = {};
+  // Certificate authorities to trust for the server (a local server's own
+  // certificate); empty: the preference "ServerCaFile", else the system's.
+  std::filesystem::path serverCaFile = {};
+  // The web layer to use instead of the app's own (libcurl): a test's,
+  // owned by the caller and outliving the app.
+  Web* web = nullptr;
 };
 
 class GameApp {
@@ -123,6 +136,10 @@ class GameApp {
   Node* Camera() { return camera_.Get(); }
   // The match scene; null when the app shows the start scene.
   MatchScene* GetMatch() { return match_.get(); }
+  // The web layer every server call goes through (polled once per frame)
+  // and the game server's address.
+  Web& GetWeb() { return *web_; }
+  const ServerAddress& GetServerAddress() const { return serverAddress_; }
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -134,6 +151,10 @@ class GameApp {
   Backend& backend_;
   Device& device_;
   std::unique_ptr<Engine> engine_;
+  // Before the features, which call through them.
+  std::unique_ptr<Web> ownWeb_;
+  Web* web_ = nullptr;
+  ServerAddress serverAddress_;
   // After the engine: the null implementations write to its log.
   GameFeatures features_;
   DeviceSettings settings_;
@@ -141,7 +162,6 @@ class GameApp {
   std::unique_ptr<Loc> loc_;
   MenusInstance menusInstance_;
   NodeRef camera_;
-  std::string serverUrl_;
   std::unique_ptr<MatchScene> match_;
 };
 

@@ -98,6 +98,7 @@ struct Flags {
   bool online = false;
   bool rematch = false;
   std::string server;
+  std::string serverCa;
   // --script, once read and parsed.
   std::string scriptFile;
   std::optional<kv::Script> script;
@@ -140,6 +141,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   }
   appOptions.startScene = flags.startScene;
   appOptions.serverUrl = flags.server;
+  appOptions.serverCaFile = flags.serverCa;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
   appOptions.match.botBoosts = flags.botBoosts;
@@ -373,6 +375,10 @@ int main(int argc, char** argv) {
                        : "expected an http:// or https:// address";
           },
           "URL"));
+  cli.add_option("--server-ca", flags.serverCa,
+                 "Trust the certificate authorities of this PEM file for the server (a local server's own "
+                 "certificate) instead of the system's")
+      ->check(CLI::ExistingFile);
   auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
                   ->check(kv::flag_checks::NumberIn(0, 1));
   cli.add_flag("--bot-boosts", flags.botBoosts,

@@ -74,7 +74,7 @@ class MatchGame {
       play.matches = o.matches;
       options.match.play = play;
     }
-    options.features.web = o.web;
+    options.web = o.web;
     options.serverUrl = o.serverUrl;
     options.match.events = true;
     options.match.botSkill = o.bot;
