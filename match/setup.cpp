@@ -18,6 +18,7 @@
 #include "match/match_seed.h"
 #include "sim/match_response.h"
 #include "match/menu_state.h"
+#include "match/versus_ball.h"
 #include "menus/menus.h"
 #include "match/saver_ints.h"
 #include "career/login_prizes.h"
@@ -329,7 +330,7 @@ Sequence Game::BeginGame(int mode) {
       const EquipmentItem& item = Equipment[kBallKind].Items[static_cast<std::size_t>(ball)];
       ImageRef texture = item.Texture.empty() ? nullptr : item.Texture[0];
       if (ball == kDiamondItem && diamond) texture = DiamondBallTexture();
-      if (ui::Image* b = ImageOf(picture)) b->SetTexture(texture);
+      if (ui::Image* b = ImageOf(picture)) b->SetTexture(VersusBallPicture(texture));
       SetText(name, ToUpper(item.Name));
     };
     showBall(hud::kVersusBallYou, hud::kVersusBallNameYou, SavedItem(links_.saver, kBallKind), true);

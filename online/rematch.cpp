@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/node.h"
+#include "engine/text.h"
 #include "engine/ui.h"
 #include "match/game.h"
 #include "match/live_session.h"
@@ -77,6 +79,9 @@ Sequence Rematch::ProcessBegan() {
   draws_ = nextDraws ? *nextDraws : DrawRematch(GetRandom().Game());
   nextDraws.reset();
   if (IsLive()) co_return;
+  GetLog().Info("Rematch: the opponent thinks " + FormatDouble(draws_.thinking) + " s, waits " +
+                FormatDouble(draws_.patience) + " s after its offer" +
+                (draws_.willingness < kGiveUpBelow ? ", and gives up" : ""));
   co_await Seconds(draws_.thinking);
   if (draws_.willingness < kGiveUpBelow) {
     RematchDeniedByOpponent();

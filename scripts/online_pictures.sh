@@ -49,12 +49,16 @@ done
 [[ -n "$port" ]] || { echo "online_pictures.sh: the server did not start" >&2; exit 1; }
 
 road() {
-  sed -e "s|@DIR@|$1|g" <<'SCRIPT'
+  # @CLEAR@ empties the name field: a Backspace for each character it may hold.
+  local clear
+  clear=$(printf 'key backspace\\n%.0s' $(seq 1 20))
+  sed -e "s|@DIR@|$1|g" -e "s|@CLEAR@|${clear%\\n}|" <<'SCRIPT'
 await MainMenu shown 5
 wait 1.5
 shot @DIR@/1-MainMenu.png
 tap MainPlay
 await Login shown 2
+@CLEAR@
 type Kicker
 tap LoginSubmit
 await Login hidden 2
@@ -81,14 +85,17 @@ await VersusMenu hidden 10
 wait 6
 shot @DIR@/8-Match.png
 await GameOverMenu shown 120
-wait 6
+wait 3
 shot @DIR@/9-GameOver.png
+# The opponent answers within 10 s and waits at least 6 s more.
+wait 8
+shot @DIR@/10-RematchOffered.png
 tap GameOverRematch
 wait 0.2
-shot @DIR@/10-RematchAsked.png
+shot @DIR@/11-RematchPressed.png
 await GameOverMenu hidden 30
 wait 6
-shot @DIR@/11-Rematch.png
+shot @DIR@/12-Rematch.png
 SCRIPT
 }
 

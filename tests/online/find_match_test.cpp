@@ -78,6 +78,26 @@ TEST(FindMatchTest, TheRetrieveCarriesThePlayerAndAnEarlyAnswerWaitsOutTheMinimu
   EXPECT_EQ(g.game.State().OpponentName, "Kicker One");
   EXPECT_EQ(g.Search().SearchesFound(), 1);
   EXPECT_EQ(g.game.PopupShown(), "");
+
+  // The versus screen: both kickers' levels and balls (the record's ball
+  // is 3, its level 7; the player's is the equipped ball 0 at level 1).
+  g.game.Frames(2);
+  ASSERT_TRUE(g.game.Element("VersusMenu")->ActiveSelf());
+  auto text = [&](std::string_view name) { return g.game.Element(name)->Get<ui::Text>()->Content(); };
+  EXPECT_TRUE(text("VersusRankOpp").ends_with("(7)")) << text("VersusRankOpp");
+  EXPECT_TRUE(text("VersusRankYou").ends_with("(1)")) << text("VersusRankYou");
+  EXPECT_EQ(text("VersusBallNameOpp"), "MEADOW");
+  EXPECT_EQ(text("VersusBallNameYou"), "SANDLOT");
+  for (const char* ball : {"VersusBallYou", "VersusBallOpp"}) {
+    EXPECT_NE(g.game.Element(ball)->Get<ui::Image>()->Texture(), nullptr) << ball;
+  }
+  // Each ball in its own leather: ball 0 is brown, ball 3 another colour.
+  auto middle = [&](const char* ball) {
+    const auto& picture = g.game.Element(ball)->Get<ui::Image>()->Texture();
+    return picture->Pixel(picture->width / 2, picture->height / 2 + 6);
+  };
+  EXPECT_NE(middle("VersusBallYou"), middle("VersusBallOpp"));
+  EXPECT_EQ(g.game.Element("VersusBallYou")->Get<ui::Image>()->Texture()->Pixel(0, 0).a, 0) << "a square, not a ball";
 }
 
 TEST(FindMatchTest, FailedSearchesTellTheFailureAndStayInTheMenus) {
