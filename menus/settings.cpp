@@ -7,9 +7,25 @@
 
 namespace kv {
 
+std::string CleanDeviceId(std::string_view platformId) {
+  std::string id;
+  for (char c : platformId) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    if (kept) id += c;
+  }
+  return id;
+}
+
 void Settings::OnAwake() {
   if (!saver_.IsOpen()) saver_.Open();
   if (!values_ || !device_) return;
+  // Written with the next save.
+  values_->deviceId = CleanDeviceId(device_->DeviceId());
+  if (std::string stored = saver_.Get("StoredDeviceID"); !stored.empty()) {
+    values_->deviceId = std::move(stored);
+  } else {
+    saver_.Set("StoredDeviceID", std::string_view(values_->deviceId));
+  }
   float dpi = device_->Screen().dpi;
   values_->dpi = dpi > 0 ? dpi : kFallbackDpi;
   ApplyScale(*values_, device_->Screen().width, device_->Screen().height);

@@ -1,6 +1,7 @@
 // The device settings object: the screen's dots per inch, the screen's
 // scale, the language of the texts, the save store's backup timer and the
-// save when the app loses focus. The device id joins it later.
+// save when the app loses focus, and the device id the game server knows
+// the player by.
 //
 // The values (DeviceSettings) are one per running game, owned by GameApp and
 // shared by every settings object: the start-up scene has one, and the menu
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/behaviour.h"
 
@@ -26,6 +28,10 @@ class Device;
 class Saver;
 
 struct DeviceSettings {
+  // Settings.DeviceID: the platform's id with every character but letters,
+  // digits, '_' and '.' removed, stored under "StoredDeviceID" the first
+  // time; once stored, the stored one (it never changes).
+  std::string deviceId;
   // Screen dots per inch; a device that reports 0 counts as 163.
   float dpi = 163;
   // The language the texts are in (a folder of assets/Localization/).
@@ -41,6 +47,10 @@ struct DeviceSettings {
   int suffixInteger = 1;
   int quality = 1;
 };
+
+// The platform's id with every character but letters, digits, '_' and '.'
+// removed.
+std::string CleanDeviceId(std::string_view platformId);
 
 // Scale, Suffix, SuffixInteger and Quality for a screen of that size.
 void ApplyScale(DeviceSettings& values, int width, int height);

@@ -17,10 +17,15 @@ namespace kv {
 // An HTML form's fields in order, sent URL-encoded.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
+// The transport's limit of the requests the game waits for without a limit
+// of its own (the server's clock, a match report, a win): long enough for
+// any answer, short enough that none waits for ever.
+inline constexpr std::chrono::milliseconds kLongTransportLimit{60000};
+
 struct WebRequestOptions {
   // The transport's own limit: past it the request ends with an error.
   // Callers keep their own, usually shorter, limits on game time.
-  std::chrono::milliseconds transportLimit{60000};
+  std::chrono::milliseconds transportLimit = kLongTransportLimit;
   // A longer answer ends the request with an error naming the limit.
   std::size_t maxAnswerBytes = 1 << 20;
 };

@@ -1,5 +1,7 @@
 #include "startup/game_app.h"
 
+#include <thread>
+
 #include "content/game_sounds.h"
 #include "content/start_scene.h"
 #include "content/ui_file.h"
@@ -17,6 +19,9 @@
 #include "menus/script_caller.h"
 #include "online/matchmaking.h"
 #include "online/rematch.h"
+#include "online/remotes.h"
+#include "online/server_board.h"
+#include "online/tunes.h"
 #include "platform/curl_web.h"
 
 namespace kv {
@@ -38,7 +43,9 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.prizes = std::make_unique<NullLoginPrizes>(log);
   // The reports pay achievements' gold through the career; the leaderboard
   // screen is theirs, the equipment screen the match's.
-  auto reports = std::make_unique<CareerReports>(log, saver, *f.career);
+  auto reports = std::make_unique<CareerReports>(
+      log, saver, *f.career,
+      std::make_unique<WebServerBoard>(log, server.web, server.address, server.keys, server.deviceId));
   f.screens = std::make_unique<LeaderboardMenuScreens>(
       std::make_unique<EquipmentMenuScreens>(std::make_unique<NullMenuScreens>(log, saver, menus), menus), log,
       *reports, menus);
@@ -49,7 +56,7 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
   f.sharing = std::make_unique<NullSharingLinks>(log);
   f.live = std::make_unique<RematchLiveSession>(std::make_unique<NullLiveSession>(log), menus);
   f.ads = std::make_unique<NullAdvertising>(log);
-  f.serverClock = std::make_unique<DeviceServerClock>(device);
+  f.serverClock = std::make_unique<Remotes>(log, saver, server.web, server.address, device);
   f.scripts = std::make_unique<WebScriptCaller>(server.web, server.address);
   return f;
 }
@@ -78,7 +85,13 @@ GameApp::GameApp(Backend& backend, Device& device, GameAppOptions options)
     ownWeb_ = std::make_unique<CurlWeb>(std::move(webOptions));
     web_ = ownWeb_.get();
   }
-  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_, {*web_, serverAddress_});
+  std::string keysError;
+  const std::filesystem::path keysFile =
+      options.checkKeysFile.empty() ? std::filesystem::path(DevelopmentCheckKeysPath()) : options.checkKeysFile;
+  checkKeys_ = LoadCheckKeys(keysFile, &keysError);
+  if (!checkKeys_) engine_->GetLog().Error("The check keys cannot be read (" + keysError + "): no score is posted");
+  features_ = MakeGameFeatures(engine_->GetLog(), *saver_, menusInstance_, device_,
+                               {*web_, serverAddress_, [this] { return settings_.deviceId; }, checkKeys_});
   // The device settings open the save store, choose the language, back the
   // store up and save when the app loses focus; the start-up sequence will
   // carry them once it exists.
@@ -121,7 +134,7 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   AddTextInputUi(*engine_, TintingSelectables());
   // The online side: the search and the report, and the rematch beside
   // them.
-  Matchmaking& matchmaking = camera.Add<Matchmaking>(match_->GetGame(), OnlineLinks{web_, serverAddress_, {}},
+  Matchmaking& matchmaking = camera.Add<Matchmaking>(match_->GetGame(), OnlineLinks{web_, serverAddress_, [this] { return settings_.deviceId; }},
                                                      match.play && match.play->online);
   camera.Add<Rematch>(match_->GetGame(), matchmaking);
   Game& game = match_->GetGame();
@@ -134,6 +147,17 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   };
   static_cast<CareerSettlement&>(*features_.settlement)
       .Bind({*saver_, *loc_, menus, use.career, use.reports, use.season, *features_.settlementSeams});
+  // The tuning variables from the save store, then the server's from the
+  // first check-in, which starts now that the game scene is there.
+  tunes_ = std::make_unique<TuneStore>(engine_->GetLog(), *saver_, match_->Tunes());
+  if (match.events) tunes_->SetEvents(&engine_->GetEvents());
+  tunes_->InitializeTunes([](TuneStore& store) {
+    Game::InitializeTune([&store](std::string_view name, float value) { store.TuneAdd(name, value); });
+  });
+  Remotes& remotes = GetRemotes();
+  remotes.Bind({engine_->GetClock(), camera_, [this] { return settings_.deviceId; }, tunes_.get(),
+                match.events ? &engine_->GetEvents() : nullptr, engine_->Development()});
+  remotes.CheckUnlocks();
   // A save problem is told in the menus, not over a match.
   menus.SetSaveProblemWait([scene = match_.get()] { return scene->State().GameMode != 0; });
 }
@@ -151,12 +175,34 @@ GameApp::~GameApp() {
   saver_.reset();
 }
 
+Remotes& GameApp::GetRemotes() { return static_cast<Remotes&>(*features_.serverClock); }
+
 void GameApp::RunFrame() {
   // The answers that arrived since the last frame are there for this one.
   web_->Poll();
   engine_->RunFrame(backend_);
   const float gameDelta = engine_->GetClock().DeltaTime();
+  if (auto paused = engine_->GetInput().PauseChange()) {
+    if (*paused) {
+      GetRemotes().OnPause();
+    } else {
+      GetRemotes().OnResume();
+    }
+  }
   if (auto* calls = dynamic_cast<WebScriptCaller*>(features_.scripts.get())) calls->Update(gameDelta);
+  GetRemotes().Update(gameDelta);
+}
+
+bool GameApp::FinishServerCalls(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    web_->Poll();
+    if (auto* calls = dynamic_cast<WebScriptCaller*>(features_.scripts.get())) calls->Update(0);
+    GetRemotes().Update(0);
+    if (web_->InFlight() == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace kv

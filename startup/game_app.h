@@ -15,9 +15,12 @@
 // not change.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "career/advertising.h"
@@ -39,10 +42,13 @@
 #include "menus/server_seams.h"
 #include "menus/sharing.h"
 #include "platform/web.h"
+#include "sim/check_values.h"
 
 namespace kv {
 
 class Backend;
+class Remotes;
+class TuneStore;
 
 // The app's own implementations of the match's features: the logging null
 // ones until each feature is built.
@@ -67,6 +73,10 @@ struct GameFeatures {
 struct ServerLink {
   Web& web;
   const ServerAddress& address;
+  // The device id the server knows the player by (the settings').
+  std::function<std::string()> deviceId;
+  // The requests' check keys; none when they could not be read.
+  const std::optional<CheckKeys>& keys;
 };
 
 // The null screens show their frames through the menus, found in the
@@ -109,6 +119,9 @@ struct GameAppOptions {
   // The web layer to use instead of the app's own (libcurl): a test's,
   // owned by the caller and outliving the app.
   Web* web = nullptr;
+  // The requests' check keys (the server's own); empty: the development
+  // ones of the source tree.
+  std::filesystem::path checkKeysFile = {};
 };
 
 class GameApp {
@@ -140,6 +153,16 @@ class GameApp {
   // and the game server's address.
   Web& GetWeb() { return *web_; }
   const ServerAddress& GetServerAddress() const { return serverAddress_; }
+  // The link with the server: its clock and the check-in (the app's own
+  // server clock, whatever a test put in its place).
+  Remotes& GetRemotes();
+  // The match's tuning store (null without a match).
+  TuneStore* GetTunes() { return tunes_.get(); }
+  // Settings.DeviceID: the player's identity on the server.
+  const std::string& DeviceId() const { return settings_.deviceId; }
+  // Before quitting: answers the requests in flight as they arrive, for
+  // up to `limit` of wall time (no game time passes). Whether all ended.
+  bool FinishServerCalls(std::chrono::milliseconds limit);
 
   void RunFrame();
   std::uint64_t FramesRun() const { return engine_->GetClock().FrameCount(); }
@@ -155,6 +178,7 @@ class GameApp {
   std::unique_ptr<Web> ownWeb_;
   Web* web_ = nullptr;
   ServerAddress serverAddress_;
+  std::optional<CheckKeys> checkKeys_;
   // After the engine: the null implementations write to its log.
   GameFeatures features_;
   DeviceSettings settings_;
@@ -163,6 +187,7 @@ class GameApp {
   MenusInstance menusInstance_;
   NodeRef camera_;
   std::unique_ptr<MatchScene> match_;
+  std::unique_ptr<TuneStore> tunes_;
 };
 
 }  // namespace kv

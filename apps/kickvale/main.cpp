@@ -50,6 +50,9 @@ volatile std::sig_atomic_t gStopRequested = 0;
 
 void OnStopSignal(int) { gStopRequested = 1; }
 
+// Headless, the wait for the server's answers before quitting.
+constexpr std::chrono::seconds kQuitWait{5};
+
 // Pictures are drawn at a fixed 60 frames a second of game time.
 constexpr float kPictureFrameTime = 1.0f / 60.0f;
 
@@ -99,6 +102,8 @@ struct Flags {
   bool rematch = false;
   std::string server;
   std::string serverCa;
+  std::string checkKeys;
+  std::string deviceId;
   // --script, once read and parsed.
   std::string scriptFile;
   std::optional<kv::Script> script;
@@ -142,6 +147,7 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   appOptions.startScene = flags.startScene;
   appOptions.serverUrl = flags.server;
   appOptions.serverCaFile = flags.serverCa;
+  appOptions.checkKeysFile = flags.checkKeys;
   appOptions.match.events = flags.events;
   appOptions.match.botSkill = flags.bot;
   appOptions.match.botBoosts = flags.botBoosts;
@@ -179,6 +185,7 @@ int RunHeadless(const Flags& flags) {
   options.showsFrames = false;
   options.language = flags.language.value_or("English");
   options.dataDirectory = flags.dataDir;
+  if (!flags.deviceId.empty()) options.deviceId = flags.deviceId;
   if (flags.size) {
     Size size = *ParseSize(*flags.size);
     options.screen.width = size.width;
@@ -200,10 +207,19 @@ int RunHeadless(const Flags& flags) {
   if (flags.script) player.emplace(engine, backend, *flags.script);
 
   while (KeepRunning(flags, app, player ? &*player : nullptr)) {
-    backend.SetFrameTime(kv::NextFrameTime(flags.frameTiming, engine.GetRandom().Cosmetic()));
+    const auto frameStart = std::chrono::steady_clock::now();
+    const float frameTime = kv::NextFrameTime(flags.frameTiming, engine.GetRandom().Cosmetic());
+    backend.SetFrameTime(frameTime);
     app.RunFrame();
     if (player) player->AfterFrame();
+    // While the server is asked, game time runs no faster than the wall
+    // clock: a limit of 16 s of game time gives the server 16 s.
+    if (app.GetWeb().InFlight() > 0) {
+      std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(frameTime));
+    }
   }
+  // What was sent gets its chance to arrive (and its answer to be kept).
+  app.FinishServerCalls(kQuitWait);
   int status = player ? player->Finish() : 0;
   engine.GetEvents().Emit({{"event", "exit"},
                            {"frames", app.FramesRun()},
@@ -221,6 +237,7 @@ int RunWindow(const Flags& flags) {
   options.height = size.height;
   options.dpi = flags.dpi.value_or(0);
   options.language = flags.language.value_or("");
+  options.deviceId = flags.deviceId;
   // A picture keeps nothing: its data lives in a temporary directory that
   // goes with it, unless a data directory is given.
   std::optional<kv::TemporaryDirectory> scratch;
@@ -379,6 +396,20 @@ int main(int argc, char** argv) {
                  "Trust the certificate authorities of this PEM file for the server (a local server's own "
                  "certificate) instead of the system's")
       ->check(CLI::ExistingFile);
+  cli.add_option("--check-keys", flags.checkKeys,
+                 "The keys of the requests' check values, the server's own (default: the development ones)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--device-id", flags.deviceId,
+                 "The device id the platform reports (letters, digits, _ and ., at most 128): two games on one "
+                 "machine are two devices. A data directory keeps the id it first stored")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            bool ok = !text.empty() && text.size() <= 128 &&
+                      text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.") ==
+                          std::string::npos;
+            return ok ? std::string() : "expected 1 to 128 letters, digits, _ and .";
+          },
+          "ID"));
   auto* bot = cli.add_option("--bot", flags.bot, "A bot of this skill (0 to 1) plays through the touch input")
                   ->check(kv::flag_checks::NumberIn(0, 1));
   cli.add_flag("--bot-boosts", flags.botBoosts,

@@ -139,7 +139,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   screen_.height = pixelHeight > 0 ? pixelHeight : options_.height;
   screen_.dpi = options_.dpi > 0 ? options_.dpi : DefaultDpi(screen_.height);
   language_ = options_.language.empty() ? SystemLanguageFromEnvironment() : options_.language;
-  deviceId_ = DesktopDeviceId();
+  deviceId_ = options_.deviceId.empty() ? DesktopDeviceId() : options_.deviceId;
   if (options_.fixedFrameTime <= 0) controllers_ = std::make_unique<SdlControllers>();
   // Text input (and an input method) is on only while something is typed
   // into: EndFrame follows Input::TextInputWanted.

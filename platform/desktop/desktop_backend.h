@@ -41,6 +41,8 @@ struct DesktopOptions {
   // The system language reported; empty: from the environment's locale.
   std::string language;
   std::filesystem::path dataDirectory;
+  // The device id reported; empty: the machine's (DesktopDeviceId).
+  std::string deviceId;
   // Above 0, every frame lasts exactly this long.
   float fixedFrameTime = 0;
   // With no display at all, draw with SDL's offscreen driver instead of

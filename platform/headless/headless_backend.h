@@ -32,6 +32,8 @@ struct HeadlessOptions {
   // Off: frames are never shown, so the UI draw list is not filled (the
   // headless program; tests that look at the draw list keep it on).
   bool showsFrames = true;
+  // The device id reported (two games on one machine are two devices).
+  std::string deviceId = "headless.device";
 };
 
 class HeadlessBackend final : public Backend, public Device, public TouchScript {
@@ -76,7 +78,7 @@ class HeadlessBackend final : public Backend, public Device, public TouchScript 
   const std::filesystem::path& DataDirectory() const override { return dataDirectory_; }
   ScreenInfo Screen() const override { return options_.screen; }
   std::string SystemLanguage() const override { return options_.language; }
-  std::string DeviceId() const override { return "headless.device"; }
+  std::string DeviceId() const override { return options_.deviceId; }
   // The system clock until a test sets the device's clock; from then on it
   // moves only when the test moves it.
   std::chrono::sys_seconds Now() const override;

@@ -62,6 +62,14 @@ class FakeWeb : public Web {
 
  private:
   std::shared_ptr<const WebRequest> Add(std::string url, WebForm form) {
+    // The other calls of the game (the check-in, the boards) fail at once:
+    // `sent` holds only the search's, the report's and the rematch's.
+    if (!url.ends_with("GameRetrieve.php") && !url.ends_with("GameReport.php")) {
+      auto failed = std::make_shared<WebRequest>();
+      failed->done = true;
+      failed->error = "not answered in this test";
+      return failed;
+    }
     sent.push_back({std::move(url), std::move(form), std::make_shared<WebRequest>()});
     return sent.back().request;
   }

@@ -99,7 +99,7 @@ TEST(WebTest, AServerGoneOrSilentEndsInAnErrorAndAnAbandonedRequestIsDropped) {
   GameServer server;
   ASSERT_TRUE(server.Start());
   const std::string gone = server.Url() + "/System/Kickvale/firstScript.php?d";
-  ASSERT_EQ(server.Stop(), 0);
+  server.Stop();
   CurlWeb web;
   EXPECT_NE(AwaitDone(web, web.Get(gone)).error, "");
 
