@@ -160,7 +160,7 @@ TEST_F(RemotesServerTest, TheSyncAClaimAndAScorePostReachTheServer) {
 // The game whole, against the server and then without it.
 class GameOnServerTest : public ::testing::Test {
  protected:
-  std::unique_ptr<GameApp> StartGame(const std::string& url, const std::string& deviceId) {
+  std::unique_ptr<GameApp> StartGame(const std::string& url, const std::string& deviceId, bool botMatch = false) {
     HeadlessOptions o;
     o.dataDirectory = data.Path();
     o.deviceId = deviceId;
@@ -170,6 +170,14 @@ class GameOnServerTest : public ::testing::Test {
     options.assetsDirectory = KICKVALE_ASSETS_DIR;
     options.serverUrl = url;
     options.match.events = true;
+    if (botMatch) {
+      PlayRequest play;
+      play.mode = -1;
+      play.matches = 1;
+      options.match.play = play;
+      options.match.botSkill = 0.8f;
+      options.match.touches = backend.get();
+    }
     auto app = std::make_unique<GameApp>(*backend, *backend, options);
     app->GetEngine().GetEvents().SetCapture(true);
     return app;
@@ -251,6 +259,19 @@ TEST_F(GameOnServerTest, AServerThatNeverAnswersFailsTheCheckInAtItsLimit) {
   EXPECT_EQ(Events(*app, "checkin").back()["ok"], false);
   EXPECT_EQ(app->GetWeb().InFlight(), 0);  // the request was let go
   EXPECT_FLOAT_EQ(match.Tunes().Tune("TuneWind"), 0.7f);
+}
+
+// The same server while a bot plays a season match: the match plays to its
+// end, its score posts wait (never more than the board holds), and the
+// check-in gave up on the way.
+TEST_F(GameOnServerTest, AMatchPlaysToItsEndWhileTheServerHangs) {
+  SilentServer silent;
+  auto app = StartGame(silent.Url(), "silent.device", true);
+  for (int frame = 0; frame < 60 * 180 && !app->QuitRequested(); ++frame) app->RunFrame();
+  EXPECT_TRUE(app->QuitRequested());
+  EXPECT_EQ(Events(*app, "match").size(), 1u);
+  EXPECT_EQ(Events(*app, "checkin").back()["ok"], false);
+  EXPECT_LE(app->GetWeb().InFlight(), static_cast<int>(WebServerBoard::kMostInFlight));
 }
 
 }  // namespace
