@@ -15,6 +15,8 @@
 #include "match/boost_rules.h"
 #include "match/hud_names.h"
 #include "match/match_events.h"
+#include "match/frame_names.h"
+#include "match/menu_names.h"
 #include "match/menu_state.h"
 #include "menus/menus.h"
 #include "career/career_progress.h"
@@ -115,11 +117,31 @@ void Game::StartFirstLoad() {
     saver.Save();
   }
   links_.menus.GetTextEntry().InitializePlayerName();
+  // The online road starts in the menus (the play entry goes on from there).
+  if (play_->online) {
+    LoadGame(0);
+    return;
+  }
   PlayNext();
 }
 
 void Game::PlayNext() {
-  if (play_->opponentRecord) {
+  if (play_->online) {
+    // The road as the player takes it: from the main menu the first time,
+    // then from the online screen (or the boost list after a failed
+    // search) the menus come back to.
+    IsSeason = false;
+    IsOnline = true;
+    const bool fromMain = Element(menu::kMainMenu) && Element(menu::kMainMenu)->ActiveSelf();
+    if (fromMain) {
+      ButtonWasPressed(std::string(menu::kMainPlay));
+      ButtonWasPressed(std::string(menu::kPlayOnline));
+    }
+    if (Node* online = Element(menu::kOnlineMenu); online && online->ActiveSelf()) {
+      ButtonWasPressed(std::string(frame::kOnlinePlay));
+    }
+    ButtonWasPressed(std::string(menu::kBoostListPlay));
+  } else if (play_->opponentRecord) {
     // Matchmaking (online/matchmaking.h) starts it, or ends the program.
     GetNode().Send("StartRecordedMatch", *play_->opponentRecord);
   } else {

@@ -255,6 +255,8 @@ class Game : public Behaviour {
   float OppResistance = 0.5f, OppDifficulty = 0.1f;
   std::string YourName, OppName;
   int OpponentRegion = 0, OpponentLevel = 0, OpponentPopularity = 0;
+  // The ball of the opponent's record (the versus screen shows it).
+  int OpponentBall = 0;
   bool OpponentDiamond = false;
   bool NetImpactHappened = false;
 

@@ -70,6 +70,11 @@ inline constexpr std::string_view kVersusRankYou = "VersusRankYou";
 inline constexpr std::string_view kVersusRankOpp = "VersusRankOpp";
 inline constexpr std::string_view kVersusBadgeYou = "VersusBadgeYou";
 inline constexpr std::string_view kVersusBadgeOpp = "VersusBadgeOpp";
+// Each kicker's ball: its picture and its name.
+inline constexpr std::string_view kVersusBallYou = "VersusBallYou";
+inline constexpr std::string_view kVersusBallOpp = "VersusBallOpp";
+inline constexpr std::string_view kVersusBallNameYou = "VersusBallNameYou";
+inline constexpr std::string_view kVersusBallNameOpp = "VersusBallNameOpp";
 
 // The pause screen (assets/ui/pause.json): its group is exactly the
 // button's name.

@@ -24,6 +24,9 @@ class LiveSession {
   virtual void RematchReset() = 0;
   // Opens the invitation of a friend to a live match of that mode.
   virtual void GameCenterInviteFriend(int mode) = 0;
+  // A partner was found (`serviceId`; empty: the same peer again, the
+  // live rematch): new sync data, and the match starts.
+  virtual void FoundMatch(std::string_view serviceId) = 0;
 };
 
 // Until the live session is built: each operation says once that it is not
@@ -37,6 +40,7 @@ class NullLiveSession : public LiveSession {
   void StopGameCenterTimeout() override { log_.Info("StopGameCenterTimeout: not built yet"); }
   void RematchReset() override { log_.Info("RematchReset: not built yet"); }
   void GameCenterInviteFriend(int) override { log_.Info("GameCenterInviteFriend: not built yet"); }
+  void FoundMatch(std::string_view) override { log_.Info("FoundMatch: not built yet"); }
 
  private:
   LogOnce log_;

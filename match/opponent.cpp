@@ -82,6 +82,7 @@ void Game::MatchPrefixOpponent(const std::vector<std::string>& fields) {
   }
   if (header->diamond) OpponentDiamond = true;
   ChooseBall(false, header->ball, 0);
+  OpponentBall = header->ball;
   OpponentRegion = header->region;
   OpponentPopularity = header->popularity;
   OpponentLevel = header->level;

@@ -5,9 +5,13 @@
 #include "engine/node.h"
 #include "match/frame_names.h"
 #include "match/menu_state.h"
+#include "engine/ui.h"
 #include "menus/element_names.h"
+#include "menus/loc.h"
 #include "menus/menus.h"
 #include "platform/touch_script.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -53,6 +57,15 @@ void PlayEntry::LeaveGameOver() {
     return;
   }
   Node* menu = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), frame::kGameOverMenu);
+  // A rematch at every game-over but the last; the opponent's "no" leaves.
+  const bool lastOne = request_.matches && ended_ >= *request_.matches;
+  if (request_.rematch && !lastOne && !rematchPressed_ && menu && menu->ActiveInHierarchy()) {
+    if (Tap("GameOverRematch")) {
+      rematchPressed_ = true;
+      return;
+    }
+  }
+  if (rematchPressed_ && !GaveUp()) return;
   // A season match shows Continue, any other Quit: both leave.
   if (menu && menu->ActiveInHierarchy() && (Tap(frame::kGameOverContinue) || Tap(frame::kGameOverQuit))) {
     // With an offer the press opens it; the offer's no leaves.
@@ -60,19 +73,43 @@ void PlayEntry::LeaveGameOver() {
   }
 }
 
+bool PlayEntry::GaveUp() const {
+  Node* speech = Menus::FindActiveOrInactive(game_.Links().menus.NewUi(), "GameOverSpeech");
+  auto* text = speech ? speech->Get<ui::Text>() : nullptr;
+  return text && text->Content() == game_.Links().loc.L("GO_GiveUp");
+}
+
 void PlayEntry::OnUpdate() {
   const MenuState& menus = game_.State();
   if (menus.GameMode != 0) {
     inMatch_ = true;
+    if (menus.GameEnded && !endCounted_) {
+      endCounted_ = true;
+      ++ended_;
+    }
+    if (!menus.GameEnded && endCounted_) {
+      // A rematch began.
+      endCounted_ = false;
+      rematchPressed_ = false;
+    }
     if (menus.GameEnded) LeaveGameOver();
     return;
   }
   leaving_ = false;
+  endCounted_ = false;
+  rematchPressed_ = false;
+  if (menus.LoadingGame || game_.Links().menus.Running("LoadGame") > 0) return;
+  // The online road begins once the first load has opened the menus.
+  if (request_.online && !roadStarted_ && game_.Links().menus.Running("FindMatch") == 0) {
+    roadStarted_ = true;
+    game_.PlayNext();
+    return;
+  }
   // Back in the menus, with the load that brought us here finished.
-  if (!inMatch_ || menus.LoadingGame || game_.Links().menus.Running("LoadGame") > 0) return;
+  if (!inMatch_) return;
   inMatch_ = false;
   ++played_;
-  if (request_.matches && played_ >= *request_.matches) {
+  if (request_.matches && std::max(played_, ended_) >= *request_.matches) {
     if (request_.quitAfterMatches) GetEngine().Quit();
     return;
   }

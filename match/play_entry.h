@@ -32,6 +32,8 @@ class PlayEntry : public Behaviour {
   void LeaveGameOver();
   // Taps the element's middle; false when it is not shown.
   bool Tap(std::string_view name);
+  // The opponent turned the rematch down (its speech says so).
+  bool GaveUp() const;
 
   Game& game_;
   PlayRequest request_;
@@ -40,6 +42,13 @@ class PlayEntry : public Behaviour {
   // Continue (or the offer's no) was pressed: the load to the menus runs.
   bool leaving_ = false;
   int played_ = 0;
+  // Matches that reached their end (a rematch is one more without a
+  // return to the menus), and whether this one's end was counted.
+  int ended_ = 0;
+  bool endCounted_ = false;
+  bool rematchPressed_ = false;
+  // The online road's first search was started.
+  bool roadStarted_ = false;
 };
 
 }  // namespace kv

@@ -24,6 +24,13 @@ struct PlayRequest {
   // Where the player's own record of each match is written when it ends
   // (replacing the file), in the same shape.
   std::optional<std::filesystem::path> recordOut;
+  // Each match is found online (--online): the menus' road to a search,
+  // as the player's presses would take it; the next search starts when
+  // the menus come back.
+  bool online = false;
+  // At each game-over but the last, rematch (--rematch): the match that
+  // follows counts as one more.
+  bool rematch = false;
 };
 
 }  // namespace kv

@@ -18,6 +18,7 @@
 #include "match/match_seed.h"
 #include "sim/match_response.h"
 #include "match/menu_state.h"
+#include "match/versus_ball.h"
 #include "menus/menus.h"
 #include "match/saver_ints.h"
 #include "career/login_prizes.h"
@@ -336,6 +337,17 @@ Sequence Game::BeginGame(int mode) {
     SetText(hud::kVersusRankYou, GetRankName(level) + " (" + FormatInt(level) + ")");
     SetText(hud::kVersusRankOpp, GetRankName(OpponentLevel) + " (" + FormatInt(OpponentLevel) + ")");
     if (ui::Image* f = ImageOf(hud::kVersusFlagYou)) f->SetTexture(Flags.Region(links_.saver.GetInt("OnlineTeam")));
+    // Both kickers' balls: the one equipped, and the one of the record.
+    auto showBall = [this](std::string_view picture, std::string_view name, int ball, bool diamond) {
+      if (Equipment.empty() || ball < 0 || static_cast<std::size_t>(ball) >= Equipment[kBallKind].Items.size()) return;
+      const EquipmentItem& item = Equipment[kBallKind].Items[static_cast<std::size_t>(ball)];
+      ImageRef texture = item.Texture.empty() ? nullptr : item.Texture[0];
+      if (ball == kDiamondItem && diamond) texture = DiamondBallTexture();
+      if (ui::Image* b = ImageOf(picture)) b->SetTexture(VersusBallPicture(texture));
+      SetText(name, ToUpper(item.Name));
+    };
+    showBall(hud::kVersusBallYou, hud::kVersusBallNameYou, SavedItem(links_.saver, kBallKind), true);
+    showBall(hud::kVersusBallOpp, hud::kVersusBallNameOpp, OpponentBall, OpponentDiamond);
     if (ui::Image* f = ImageOf(hud::kVersusFlagOpp)) f->SetTexture(Flags.Region(OpponentRegion));
     if (SoundSource* fx = links_.menus.EffectsSource()) {
       fx->PlayOneShot(GetEngine().GetAudioLibrary().Get("Gong"), 0.6f);

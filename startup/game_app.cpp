@@ -27,6 +27,7 @@
 #include "sim/check_values.h"
 #include "sim/text_codec.h"
 #include "online/online_screens.h"
+#include "online/rematch.h"
 #include "online/remotes.h"
 #include "online/server_board.h"
 #include "online/tunes.h"
@@ -88,11 +89,12 @@ GameFeatures MakeGameFeatures(Log& log, Saver& saver, const MenusInstance& menus
     return menus.menu ? &menus.menu->GetEngine().GetRandom().Game() : nullptr;
   });
   f.settlement = std::make_unique<CareerSettlement>(log);
-  f.settlementSeams =
-      std::make_unique<WinReportSeams>(std::make_unique<NullSettlementSeams>(log), log, saver, menus, line, online);
+  f.settlementSeams = std::make_unique<WinReportSeams>(
+      std::make_unique<OnlineSettlementSeams>(std::make_unique<NullSettlementSeams>(log), menus), log, saver, menus,
+      line, online);
   f.reports = std::move(reports);
   f.sharing = std::make_unique<NullSharingLinks>(log);
-  f.live = std::make_unique<NullLiveSession>(log);
+  f.live = std::make_unique<RematchLiveSession>(std::make_unique<NullLiveSession>(log), menus);
   f.ads = std::make_unique<NullAdvertising>(log);
   f.serverClock = std::make_unique<Remotes>(log, saver, server.web, server.address, device);
   f.scripts = std::make_unique<WebScriptCaller>(server.web, server.address);
@@ -170,7 +172,11 @@ void GameApp::BuildGameScene(bool withMatch, const MatchSceneOptions& match, con
   match_ = std::make_unique<MatchScene>(*engine_, *saver_, *loc_, device_, settings_, menus, use, match);
   AddLeaderboardScreenUi(engine_->GetScene());
   AddTextInputUi(*engine_, TintingSelectables());
-  camera.Add<Matchmaking>(match_->GetGame());
+  // The online side: the search and the report, and the rematch beside
+  // them.
+  Matchmaking& matchmaking = camera.Add<Matchmaking>(match_->GetGame(), OnlineLinks{web_, serverAddress_, [this] { return settings_.deviceId; }},
+                                                     match.play && match.play->online);
+  camera.Add<Rematch>(match_->GetGame(), matchmaking);
   Game& game = match_->GetGame();
   game.SetServer(*web_, serverAddress_);
   static_cast<CareerHeader&>(*features_.career)

@@ -26,6 +26,7 @@
 #include "apps/kickvale/popup_entry.h"
 #include "apps/kickvale/screen_entry.h"
 #include "apps/kickvale/save_cli.h"
+#include "online/matchmaking.h"
 #include "platform/desktop/sdl_audio.h"
 #include "engine/events.h"
 #include "engine/files.h"
@@ -98,6 +99,8 @@ struct Flags {
   bool startScene = false;
   std::string opponentRecord;
   std::string recordOut;
+  bool online = false;
+  bool rematch = false;
   std::string server;
   std::string serverCa;
   std::string checkKeys;
@@ -132,9 +135,11 @@ kv::GameAppOptions AppOptions(const Flags& flags, std::uint64_t defaultSeed, kv:
   appOptions.seed = flags.seed ? static_cast<std::uint64_t>(*flags.seed) : defaultSeed;
   appOptions.development = flags.development;
   appOptions.assetsDirectory = flags.assets.empty() ? kv::DefaultAssetsDirectory() : std::filesystem::path(flags.assets);
-  if (flags.play || flags.opponentRecordText) {
+  if (flags.play || flags.opponentRecordText || flags.online) {
     kv::PlayRequest play;
     play.mode = flags.play.value_or(-1);
+    play.online = flags.online;
+    play.rematch = flags.rematch;
     play.matches = flags.matches;
     play.seasonTeam = flags.seasonTeam.value_or(0);
     // A script ends the run itself, and may go on in the menus.
@@ -163,6 +168,16 @@ bool KeepRunning(const Flags& flags, const kv::GameApp& app, const kv::ScriptPla
 int PaintThreads() {
   int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 1, 4);
+}
+
+// The --online entry's end: 1 with the reason when its searches kept
+// failing, else 0.
+int OnlineEntryStatus(kv::GameApp& app) {
+  kv::Node* camera = app.Camera();
+  auto* matchmaking = camera ? camera->Get<kv::Matchmaking>() : nullptr;
+  if (!matchmaking || matchmaking->GaveUp().empty()) return 0;
+  std::cerr << "kickvale: " << matchmaking->GaveUp() << '\n';
+  return 1;
 }
 
 int RunHeadless(const Flags& flags) {
@@ -213,6 +228,7 @@ int RunHeadless(const Flags& flags) {
   engine.GetEvents().Emit({{"event", "exit"},
                            {"frames", app.FramesRun()},
                            {"time", engine.GetClock().Time()}});
+  if (status == 0) status = OnlineEntryStatus(app);
   return status;
 }
 
@@ -369,6 +385,9 @@ int main(int argc, char** argv) {
                  "Play against this recorded match (as a server's answer: mode,id,name,seed,,,,header,,,,actions), "
                  "as --play does")
       ->check(kv::flag_checks::NotEmpty("a file name"));
+  cli.add_flag("--online", flags.online,
+               "Play matches found on the game server (--server), each through the menus' search, as --play does");
+  cli.add_flag("--rematch", flags.rematch, "With --online: ask for a rematch at every game-over but the last");
   cli.add_option("--record-out", flags.recordOut,
                  "With --play or --opponent-record: write the own record of each match to this file as it ends")
       ->check(kv::flag_checks::NotEmpty("a file name"));
@@ -472,7 +491,15 @@ int main(int argc, char** argv) {
     }
     flags.opponentRecordText = std::move(*text);
   }
-  if (!flags.recordOut.empty() && !flags.play && !flags.opponentRecordText) {
+  if (flags.online && (flags.play || flags.opponentRecordText)) {
+    std::cerr << "kickvale: --online finds its matches on the server; it takes no --play or --opponent-record\n";
+    return 2;
+  }
+  if (flags.rematch && !flags.online) {
+    std::cerr << "kickvale: --rematch needs --online\n";
+    return 2;
+  }
+  if (!flags.recordOut.empty() && !flags.play && !flags.opponentRecordText && !flags.online) {
     std::cerr << "kickvale: --record-out needs --play or --opponent-record\n";
     return 2;
   }

@@ -7,15 +7,28 @@
 // answers
 //   MODE,ID,NAME,SEED,,,,HEADER,,,,ACTIONS
 // with NAME URL-encoded; with "OpponentDatabaseID" 0 a random record of
-// another device, never the asker's own nor a banned device's; with an id,
-// up to three further records of that record's player joined by eight
-// commas (a rematch's queue). An empty body when there is none.
+// another device, never the asker's own nor a banned device's, paired
+// fairly (below); with an id, up to three further records of that record's
+// player joined by eight commas (a rematch's queue). An empty body when
+// there is none.
+//
+// Fair pairing. A retrieve prefers an opponent near the asker: a record
+// whose level is within a band of the form's "Level", the band widening
+// (1, 3, 6, 12, 25 levels either way) while it holds none, and then any
+// record. Within each band it first looks for a ball of the same group as
+// the ball of the asker's own latest record in the pool (balls 0-3, 4-6,
+// 7-9 and the diamond ball 10), then for any ball; an asker with no record
+// yet is paired by level alone. The form stays as the game sends it: the
+// ball comes from what the server already has.
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "engine/text.h"
 #include "server/scripts/fields.h"
 #include "server/scripts/scripts.h"
 #include "sim/match_response.h"
+#include "sim/record.h"
 #include "sim/report_check.h"
 
 namespace kv::server {
@@ -66,6 +79,29 @@ class FieldReader {
   const Request& request_;
   std::string why_;
 };
+
+// The level bands a fair pairing tries, narrowest first.
+constexpr int kLevelBands[] = {1, 3, 6, 12, 25};
+
+// The balls of the same group as `ball`; empty for a ball no group holds.
+std::vector<int> BallGroupOf(int ball) {
+  static constexpr int kGroupStarts[] = {0, 4, 7, kDiamondBall, kDiamondBall + 1};
+  for (std::size_t g = 0; g + 1 < std::size(kGroupStarts); ++g) {
+    if (ball < kGroupStarts[g] || ball >= kGroupStarts[g + 1]) continue;
+    std::vector<int> balls;
+    for (int b = kGroupStarts[g]; b < kGroupStarts[g + 1]; ++b) balls.push_back(b);
+    return balls;
+  }
+  return {};
+}
+
+// The ball of a record's header, when it reads.
+std::optional<int> BallOf(const Record& record) {
+  const std::size_t end = record.prefix.find(",,,");
+  std::optional<std::int64_t> ball = WholeNumber(record.prefix.substr(0, end), 0, kDiamondBall);
+  if (!ball) return std::nullopt;
+  return static_cast<int>(*ball);
+}
 
 std::string RetrieveText(const Record& record) {
   std::string out = FormatInt(record.mode) + "," + FormatInt(record.id) + "," + EncodeName(record.name) + "," +
@@ -138,6 +174,24 @@ Answer Scripts::GameReport(const Request& request) const {
   return answer;
 }
 
+std::optional<Record> Scripts::FairRecord(std::string_view deviceId, int level, std::string* error) const {
+  std::vector<int> balls;
+  auto own = store_.LatestRecordOfDevice(deviceId, error);
+  if (!error->empty()) return std::nullopt;
+  if (own) {
+    if (auto ball = BallOf(*own)) balls = BallGroupOf(*ball);
+  }
+  for (int band : kLevelBands) {
+    RecordWish wish{level - band, level + band, balls};
+    for (int pass = balls.empty() ? 1 : 0; pass < 2; ++pass) {
+      if (pass == 1) wish.balls.clear();
+      auto record = store_.RandomRecordNear(deviceId, wish, error);
+      if (record || !error->empty()) return record;
+    }
+  }
+  return store_.RandomRecord(deviceId, error);
+}
+
 Answer Scripts::GameRetrieve(const Request& request) const {
   FieldReader fields(request);
   fields.System();
@@ -145,7 +199,7 @@ Answer Scripts::GameRetrieve(const Request& request) const {
   fields.Whole("GameMode", -kMaximumMode, kMaximumMode);
   const std::int64_t recordId = fields.Whole("OpponentDatabaseID", 0, kMostInt);
   fields.Whole("Advantage", -kMostAdvantage, kMostAdvantage);
-  fields.Whole("Level", 0, kMaxLevel);
+  const int level = static_cast<int>(fields.Whole("Level", 0, kMaxLevel));
   fields.Whole("Wins", 0, kMostInt);
   fields.Whole("Losses", 0, kMostInt);
   if (auto refusal = fields.Refusal()) return *refusal;
@@ -153,7 +207,7 @@ Answer Scripts::GameRetrieve(const Request& request) const {
   std::string error;
   Answer answer;
   if (recordId == 0) {
-    auto record = store_.RandomRecord(deviceId, &error);
+    auto record = FairRecord(deviceId, level, &error);
     if (!error.empty()) return StoreFailed("GameRetrieve", error);
     if (record) answer.body = RetrieveText(*record);
     return answer;

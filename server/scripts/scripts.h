@@ -115,6 +115,9 @@ class Scripts {
   std::optional<std::int64_t> Report(const ReportFields& report, Answer* refusal) const;
 
  private:
+  // The opponent a retrieve of a new match gets: near the asker's level
+  // and ball (pool.cpp); none when the pool has no record of another.
+  std::optional<Record> FairRecord(std::string_view deviceId, int level, std::string* error) const;
   // A store call failed: the log line, and the answer for the client.
   Answer StoreFailed(std::string_view what, const std::string& error) const;
   // Null when the device may act; else the refusal (banned, or the store

@@ -426,6 +426,54 @@ class SqlStore final : public Store {
 
   // ---- records ----
 
+  // A random point in the ids, then the first fitting record from there
+  // on, wrapping round to the start: two index walks instead of sorting
+  // the pool. A record after a long run of the asker's own (or banned
+  // ones, or ones the wish leaves out) is picked more often than others;
+  // the pool is mixed enough for that not to matter.
+  std::optional<Record> DrawRecord(std::string_view notDeviceId, const RecordWish* wish, std::string* error) {
+    ErrorSink sink(error);
+    Rows last;
+    if (!Run("SELECT MAX(id) FROM records", {}, &last, sink) || last.empty() || last[0][0].isNull) {
+      return std::nullopt;
+    }
+    const std::int64_t start = RandomBetween(1, last[0][0].integer);
+    std::vector<Value> values{Value::Int(start), Value::Text(notDeviceId)};
+    // The patterns outlive the values that refer to them.
+    std::vector<std::string> patterns;
+    std::string where = " AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0";
+    if (wish) {
+      where += " AND r.level BETWEEN $3 AND $4";
+      values.push_back(Value::Int(wish->minLevel));
+      values.push_back(Value::Int(wish->maxLevel));
+      // The ball is the header's first field: "3,,,..." begins with "3,".
+      const std::size_t balls = std::min(wish->balls.size(), kMostWishedBalls);
+      for (std::size_t i = 0; i < balls; ++i) patterns.push_back(std::to_string(wish->balls[i]) + ",%");
+      for (std::size_t i = 0; i < balls; ++i) {
+        where += i == 0 ? " AND (" : " OR ";
+        where += "r.prefix LIKE $" + std::to_string(values.size() + 1);
+        values.push_back(Value::Text(patterns[i]));
+      }
+      if (balls > 0) where += ")";
+    }
+    const std::string pick = std::string("SELECT ")
+                                 .append(kRecordColumns)
+                                 .append(" WHERE r.id >= $1")
+                                 .append(where)
+                                 .append(" ORDER BY r.id LIMIT 1");
+    const std::string wrap = std::string("SELECT ")
+                                 .append(kRecordColumns)
+                                 .append(" WHERE r.id < $1")
+                                 .append(where)
+                                 .append(" ORDER BY r.id LIMIT 1");
+    Rows rows;
+    if (!RunValues(pick, values, &rows, sink)) return std::nullopt;
+    if (rows.empty() && !RunValues(wrap, values, &rows, sink)) return std::nullopt;
+    if (rows.empty()) return std::nullopt;
+    return ReadRecord(rows[0]);
+  }
+
+
   std::optional<std::int64_t> AddRecord(const Record& record, std::string* error) override {
     ErrorSink sink(error);
     Rows rows;
@@ -441,38 +489,12 @@ class SqlStore final : public Store {
   }
 
   std::optional<Record> RandomRecord(std::string_view notDeviceId, std::string* error) override {
-    ErrorSink sink(error);
-    Rows last;
-    if (!Run("SELECT MAX(id) FROM records", {}, &last, sink) || last.empty() || last[0][0].isNull) {
-      return std::nullopt;
-    }
-    // A random point in the ids, then the first fitting record from there
-    // on, wrapping round to the start: two index walks instead of sorting
-    // the pool. A record after a long run of the asker's own (or banned
-    // ones) is picked more often than others; the pool is mixed enough
-    // for that not to matter.
-    const std::int64_t start = RandomBetween(1, last[0][0].integer);
-    const std::string pick =
-        std::string("SELECT ")
-            .append(kRecordColumns)
-            .append(
-                " WHERE r.id >= $1 AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0 "
-                "ORDER BY r.id LIMIT 1");
-    const std::string wrap =
-        std::string("SELECT ")
-            .append(kRecordColumns)
-            .append(
-                " WHERE r.id < $1 AND r.device_id <> $2 AND COALESCE(d.banned, 0) = 0 "
-                "ORDER BY r.id LIMIT 1");
-    Rows rows;
-    if (!Run(pick, {Value::Int(start), Value::Text(notDeviceId)}, &rows, sink)) {
-      return std::nullopt;
-    }
-    if (rows.empty() && !Run(wrap, {Value::Int(start), Value::Text(notDeviceId)}, &rows, sink)) {
-      return std::nullopt;
-    }
-    if (rows.empty()) return std::nullopt;
-    return ReadRecord(rows[0]);
+    return DrawRecord(notDeviceId, nullptr, error);
+  }
+
+  std::optional<Record> RandomRecordNear(std::string_view notDeviceId, const RecordWish& wish,
+                                         std::string* error) override {
+    return DrawRecord(notDeviceId, &wish, error);
   }
 
   std::optional<std::vector<Record>> MoreRecordsOfPlayer(std::int64_t recordId, int limit,
@@ -745,6 +767,10 @@ class SqlStore final : public Store {
            std::string* error) {
     auto lease = db_->Borrow(error);
     return lease && Run(**lease, statement, values, rows, error);
+  }
+  bool RunValues(std::string_view statement, std::span<const Value> values, Rows* rows, std::string* error) {
+    auto lease = db_->Borrow(error);
+    return lease && (**lease).Run(statement, values, rows, error);
   }
 
   // A statement that writes: committed (perhaps together with other

@@ -28,6 +28,7 @@
 //   pasted into SQL. Size limits are the caller's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -106,6 +107,14 @@ struct Record {
   std::string action;     // the action log
   std::int64_t time = 0;  // when it was reported
 };
+
+// What a pairing asks of a record drawn from the pool.
+struct RecordWish {
+  int minLevel = 0;
+  int maxLevel = 0;
+  std::vector<int> balls;
+};
+inline constexpr std::size_t kMostWishedBalls = 4;
 
 struct RegionWins {
   int region = 0;
@@ -236,6 +245,11 @@ class Store {
   // A record picked at random among those not of `notDeviceId` and not of a
   // banned device; none when there is no such record.
   virtual std::optional<Record> RandomRecord(std::string_view notDeviceId, std::string* error) = 0;
+  // As RandomRecord, among the records whose level lies in [minLevel,
+  // maxLevel] and, when `balls` is not empty, whose header's first field
+  // (the ball) is one of them (at most kMostWishedBalls are read).
+  virtual std::optional<Record> RandomRecordNear(std::string_view notDeviceId, const RecordWish& wish,
+                                                 std::string* error) = 0;
   // Up to `limit` further records of the device that made record `recordId`,
   // newest first, never `recordId` itself and none of a banned device.
   // Empty when that record is unknown.

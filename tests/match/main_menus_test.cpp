@@ -13,6 +13,7 @@
 #include "match/menu_names.h"
 #include "menus/screen_names.h"
 #include "storage/saver.h"
+#include "online/matchmaking.h"
 #include "tests/match/match_fixture.h"
 
 namespace kv::match_test {
@@ -152,7 +153,7 @@ TEST(MainMenusTest, TheBoostListGoesBackToTheOnlineBoardOrPlaysTheSeasonMatch) {
   MenusGame g;
   ShowBoostList(g.m.GetGame());
   g.Press(menu::kBoostListPlay);
-  EXPECT_EQ(g.m.LogLines("FindMatch: not built yet", LogLevel::Info).size(), 1u);
+  EXPECT_EQ(g.m.App().Camera()->Get<Matchmaking>()->FindMatchCalls(), 1);
   EXPECT_EQ(g.m.GetGame().Running("FakeFindMatch"), 1);
   g.m.GetGame().IsSeason = true;
   g.Press(menu::kBoostListPlay);

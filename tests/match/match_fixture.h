@@ -50,6 +50,16 @@ struct MatchOptions {
   ScriptCaller* scripts = nullptr;
   // A launch after the first: no tutorial match before the menus.
   bool launchedBefore = false;
+  // The online side: its web layer and server, the --online entry (with
+  // its rematches), and the app's own live session (with the rematch's
+  // seam) in place of the recording one.
+  Web* web = nullptr;
+  std::string serverUrl = {};
+  bool online = false;
+  bool rematch = false;
+  bool ownLive = false;
+  // The play entry quits after this many matches.
+  std::optional<int> matches = std::nullopt;
 };
 
 class MatchGame {
@@ -59,16 +69,21 @@ class MatchGame {
     options.seed = o.seed;
     options.development = o.development;
     options.assetsDirectory = KICKVALE_ASSETS_DIR;
-    if (o.mode || o.opponentRecord) {
+    if (o.mode || o.opponentRecord || o.online) {
       PlayRequest play;
       play.mode = o.mode.value_or(-1);
       play.opponentRecord = o.opponentRecord;
+      play.online = o.online;
+      play.rematch = o.rematch;
+      play.matches = o.matches;
       options.match.play = play;
     }
+    options.web = o.web;
+    options.serverUrl = o.serverUrl;
     options.match.events = true;
     options.match.botSkill = o.bot;
     options.match.touches = &backend_;
-    options.features.live = &live_;
+    if (!o.ownLive) options.features.live = &live_;
     if (!o.ownSettlement) options.features.settlement = &settlement_;
     options.features.reports = o.reports;
     options.features.screens = o.screens;

@@ -23,6 +23,7 @@ class RecordingLiveSession : public LiveSession {
   void StopGameCenterTimeout() override { Called("StopGameCenterTimeout"); }
   void RematchReset() override { Called("RematchReset"); }
   void GameCenterInviteFriend(int) override { Called("GameCenterInviteFriend"); }
+  void FoundMatch(std::string_view) override { Called("FoundMatch"); }
 
   bool WasCalled(std::string_view operation) const { return called.contains(operation); }
   // The messages sent to the peer, by handler.

@@ -1,4 +1,6 @@
 // GameReport and GameRetrieve: what enters the pool, and who it is given to.
+#include <set>
+
 #include "server/scripts/admin.h"
 #include "sim/match_response.h"
 #include "tests/server/scripts/scripts_fixture.h"
@@ -59,6 +61,56 @@ TEST_P(PoolTest, WithAnIdUpToThreeMoreRecordsOfThatPlayer) {
     EXPECT_NE(response->opponentId, any->id);
   }
   EXPECT_EQ(Retrieve("asker", "999999").body, "");
+}
+
+TEST_P(PoolTest, ANewMatchIsPairedNearTheAskersLevelAndBallWideningWhenNoneIsNear) {
+  std::string error;
+  auto add = [&](const char* device, int level, int ball) {
+    Record record;
+    record.deviceId = device;
+    record.name = device;
+    record.level = level;
+    record.mode = 1;
+    record.seed = -734;
+    record.prefix = std::to_string(ball) + ",,,0,,,0,,," + std::to_string(level) + ",,,1";
+    record.action = std::string(kAction);
+    record.time = kWednesday;
+    ASSERT_TRUE(store->AddRecord(record, &error)) << error;
+  };
+  add("low", 2, 0);
+  add("near", 8, 5);
+  add("nearsame", 9, 1);
+  add("far", 40, 2);
+  auto opponents = [&](const std::string& device, int level) {
+    std::set<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+      std::vector<Field> fields = RetrieveFieldsOf(device);
+      for (Field& f : fields) {
+        if (f.first == "Level") f.second = std::to_string(level);
+      }
+      Answer answer = Post(Script("GameRetrieve.php"), fields);
+      EXPECT_EQ(answer.status, 200) << answer.body;
+      auto response = ParseRetrieveResponse(answer.body);
+      if (response) names.insert(response->opponentName);
+    }
+    return names;
+  };
+  using Names = std::set<std::string>;
+  // No record of the asker yet: by level alone, the nearest band that holds any.
+  EXPECT_EQ(opponents("fresh", 8), (Names{"near", "nearsame"}));
+  EXPECT_EQ(opponents("fresh", 4), (Names{"low"}));
+  EXPECT_EQ(opponents("fresh", 36), (Names{"far"}));
+  // The asker's latest record has ball 3 (the first group): in the band,
+  // that group first, any other ball only when none has it.
+  add("asker", 8, 3);
+  EXPECT_EQ(opponents("asker", 8), (Names{"nearsame"}));
+  add("asker", 8, 6);
+  EXPECT_EQ(opponents("asker", 8), (Names{"near"}));
+  add("asker", 8, 10);
+  EXPECT_EQ(opponents("asker", 8), (Names{"near", "nearsame"}));
+  // The widest band, and past it any record at all.
+  EXPECT_EQ(opponents("asker", 60), (Names{"far"}));
+  EXPECT_EQ(opponents("asker", 100), (Names{"low", "near", "nearsame", "far"}));
 }
 
 TEST_P(PoolTest, AnEmptyPoolGivesAnEmptyBody) {

@@ -414,6 +414,41 @@ TEST_P(Records, RandomPickIsNeverTheAskersNorABannedDevicesButReachesEveryOther)
   }
 }
 
+TEST_P(Records, ANearPickKeepsToTheLevelBandAndTheBallsWished) {
+  std::string error;
+  struct Seeded {
+    const char* device;
+    int level;
+    const char* prefix;
+  } pool[] = {
+      {"ann", 5, "3,,,1,,,12,,,5,,,1"},  {"bob", 6, "5,,,1,,,12,,,6,,,1"}, {"cat", 9, "3,,,0,,,0,,,9,,,1"},
+      {"dan", 5, "10,,,2,,,0,,,5,,,1"}, {"me", 5, "3,,,2,,,0,,,5,,,1"},   {"eve", 20, "1,,,3,,,0,,,20,,,1"},
+  };
+  for (const Seeded& s : pool) {
+    Record record = MakeRecord(s.device, "Kicker", s.level);
+    record.prefix = s.prefix;
+    ASSERT_TRUE(store->AddRecord(record, &error)) << error;
+  }
+  auto seen = [&](const RecordWish& wish) {
+    std::set<std::string> devices;
+    for (int i = 0; i < 120; ++i) {
+      auto record = store->RandomRecordNear("me", wish, &error);
+      EXPECT_EQ(error, "");
+      if (record) devices.insert(record->deviceId);
+    }
+    return devices;
+  };
+  using Devices = std::set<std::string>;
+  EXPECT_EQ(seen({4, 6, {}}), (Devices{"ann", "bob", "dan"}));
+  // Ball 1 must not match a header starting "10,".
+  EXPECT_EQ(seen({4, 6, {0, 1, 2, 3}}), (Devices{"ann"}));
+  EXPECT_EQ(seen({4, 6, {10}}), (Devices{"dan"}));
+  EXPECT_EQ(seen({0, 100, {1}}), (Devices{"eve"}));
+  EXPECT_EQ(seen({10, 19, {}}), Devices{});
+  ASSERT_TRUE(store->SetBanned("ann", true, kNow, &error));
+  EXPECT_EQ(seen({4, 6, {3}}), Devices{});
+}
+
 TEST_P(Records, EmptyPoolGivesNoRecord) {
   std::string error;
   EXPECT_FALSE(store->RandomRecord("me", &error));
