@@ -146,20 +146,15 @@ bool PaintNamed(Painter& p, std::string_view name) {
     Fill(p, kNavy);
     Band(p, 58, kH + 1, kWhite);
     p.Fill(PaintShape::Polygon(Star({64, 30}, 20, 6, 4)), Paint::Solid(kWhite));
-  } else if (name == "EAST") {  // the dawn's rays
-    Fill(p, kWhite);
-    for (int k = 0; k < 8; ++k) {
-      float a = (200 + static_cast<float>(k) * 20) * kDegToRad;
-      p.Fill(PaintShape::Polygon({{64, 80}, {64 + 140 * std::cos(a - 0.09f), 80 + 140 * std::sin(a - 0.09f)},
-                                  {64 + 140 * std::cos(a + 0.09f), 80 + 140 * std::sin(a + 0.09f)}}),
-             Paint::Solid(kRed));
-    }
-    p.Fill(PaintShape::Circle({64, 80}, 24), Paint::Solid(kRed));
-  } else if (name == "SOUTH") {  // a green field, a gold band, the southern sky
-    Fill(p, kGreen);
-    p.Fill(PaintShape::Polygon({{64, 6}, {120, 40}, {64, 74}, {8, 40}}), Paint::Solid(kGold));
-    p.Fill(PaintShape::Circle(mid, 20), Paint::Solid(kNavy));
-    p.Fill(PaintShape::Polygon(Star(mid, 8, 3.4f)), Paint::Solid(kWhite));
+  } else if (name == "EAST") {  // the dawn's gold rising over the jade hills
+    Fill(p, kJade);
+    p.Fill(PaintShape::Circle({64, 62}, 30), Paint::Radial({64, 62}, 30, {1, 0.95f, 0.6f, 1}, kGold));
+    p.Fill(PaintShape::Ellipse({30, 92}, {58, 30}), Paint::Solid(kPurple));
+    p.Fill(PaintShape::Ellipse({104, 96}, {52, 32}), Paint::Solid(kPurple));
+  } else if (name == "SOUTH") {  // the southern star over the sea and the sand
+    Fill(p, kBlue);
+    Band(p, 56, kH + 1, kSand);
+    p.Fill(PaintShape::Polygon(Star({40, 28}, 16, 5, 4)), Paint::Solid(kWhite));
   } else {
     return false;
   }

@@ -14,12 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/lesson-pictures}
-if [[ -z "${KICKVALE:-}" ]]; then
-  scripts/install-deps.sh
-  cmake --preset release
-  cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target kickvale
-  KICKVALE=build/release/apps/kickvale
-fi
+source scripts/lib/window.sh
+window_programs
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -85,12 +81,8 @@ for language in English Chinese; do
     mkdir -p "$dir/data"
     if [[ $language == English ]]; then english "$dir" >"$dir/script.txt"; else other "$dir" >"$dir/script.txt"; fi
     prizes "$dir" >>"$dir/script.txt"
-    run=("$KICKVALE" --size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache"
-         --seed 1 --events --script "$dir/script.txt")
-    if [[ -z "${DISPLAY:-}" ]]; then
-      run=(xvfb-run -a -s "-screen 0 2400x1200x24" "${run[@]}")
-    fi
-    if ! SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
+    if ! window_run --size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache" \
+        --seed 1 --events --script "$dir/script.txt" >"$dir/run.log" 2>&1; then
       echo "$language $size: the script stopped (see $dir/run.log)"
       status=1
     fi

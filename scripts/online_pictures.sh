@@ -18,37 +18,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/online-pictures}
-if [[ -z "${KICKVALE:-}" || -z "${KICKVALE_SERVER:-}" ]]; then
-  cmake --preset release
-  cmake --build --preset release --parallel 3 --target kickvale kickvale-server
-  KICKVALE=build/release/apps/kickvale
-  KICKVALE_SERVER=build/release/apps/kickvale-server
-fi
+source scripts/lib/window.sh
+window_programs server
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 scratch=$(mktemp -d)
-server_pid=""
-stop_server() {
-  if [[ -n "$server_pid" ]]; then
-    kill -TERM "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$scratch"
-}
-trap stop_server EXIT
+trap 'stop_server; rm -rf "$scratch"' EXIT
 
 "$KICKVALE_SERVER" seed --matches 12 --data-dir "$scratch/server" --game "$KICKVALE" >/dev/null 2>"$scratch/seed.log"
-"$KICKVALE_SERVER" serve --listen 127.0.0.1:0 --data-dir "$scratch/server" >"$scratch/out" 2>"$scratch/server.log" &
-server_pid=$!
-port=""
-for _ in $(seq 1 300); do
-  port=$(sed -n 's/.*"event":"listening","port":\([0-9]*\).*/\1/p' "$scratch/out")
-  [[ -n "$port" ]] && break
-  sleep 0.1
-done
-[[ -n "$port" ]] || { echo "online_pictures.sh: the server did not start" >&2; exit 1; }
+start_server "$scratch/server"
 
+# A first launch (the tutorial match first), then the road.
 road() {
+  first_launch English
   # @CLEAR@ empties the name field: a Backspace for each character it may hold.
   local clear
   clear=$(printf 'key backspace\\n%.0s' $(seq 1 20))
@@ -99,15 +81,13 @@ shot @DIR@/12-Rematch.png
 SCRIPT
 }
 
-run=(env)
-if [[ -z "${DISPLAY:-}" ]]; then run=(xvfb-run -a -s "-screen 0 2400x1200x24"); fi
 for size in 960x540 2340x1080; do
   dir="$out/$size"
   mkdir -p "$dir"
   road "$dir" >"$scratch/road.txt"
   data=$(mktemp -d)
-  if ! "${run[@]}" "$KICKVALE" --size "$size" --data-dir "$data" --seed "${SEED:-5}" --bot 0.9 \
-      --server "http://127.0.0.1:$port" --script "$scratch/road.txt" >"$dir/run.log" 2>&1; then
+  if ! window_run --size "$size" --data-dir "$data" --seed "${SEED:-5}" --bot 0.9 \
+      --server "$server_base" --script "$scratch/road.txt" >"$dir/run.log" 2>&1; then
     echo "online_pictures.sh: the road stopped at $size; see $dir/run.log" >&2
     rm -rf "$data"
     exit 1

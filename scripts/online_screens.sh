@@ -9,36 +9,22 @@
 #   scripts/online_screens.sh [OUT]    pictures in OUT/<language>/<screen>.png
 #                                      (default build/online-screens)
 #
-# KICKVALE and KICKVALE_SERVER name the programs (default: the debug build's).
+# KICKVALE and KICKVALE_SERVER name the programs; otherwise the release
+# build of both is made first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/online-screens}
-KICKVALE=${KICKVALE:-build/debug/apps/kickvale}
-KICKVALE_SERVER=${KICKVALE_SERVER:-build/debug/apps/kickvale-server}
+source scripts/lib/window.sh
+window_programs server
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d)
-server_pid=
-cleanup() {
-  if [[ -n "$server_pid" ]]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_server; rm -rf "$work"' EXIT
 
 now=$(date +%s)
 echo $((now - 7 * 86400)) >"$work/clock"
-mkdir -p "$work/server"
-"$KICKVALE_SERVER" serve --listen 127.0.0.1:0 --data-dir "$work/server" --clock-file "$work/clock" \
-  >"$work/server.out" 2>"$work/server.log" &
-server_pid=$!
-port=
-for _ in $(seq 1 100); do
-  port=$(grep -o '"port":[0-9]*' "$work/server.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
-  [[ -n "$port" ]] && break
-  sleep 0.1
-done
-[[ -n "$port" ]] || { echo "the server did not start (see $work/server.log)"; exit 1; }
-base="http://127.0.0.1:$port"
+start_server "$work/server" --clock-file "$work/clock"
+base=$server_base
 
 # Wins as the game reports them: "AddWins.php" with the rolling secret of
 # each device's check-in and the proof over the development keys.
@@ -70,7 +56,8 @@ for language in English French; do
   mkdir -p "$dir/data"
   # The name field holds a made-up name: a Backspace for each character it may hold.
   clear=$(printf 'key backspace\n%.0s' $(seq 1 20))
-  cat >"$work/tour.txt" <<EOF
+  first_launch "$language" >"$work/tour.txt"
+  cat >>"$work/tour.txt" <<EOF
 await MainMenu shown 5
 wait 1.5
 tap MainPlay
@@ -98,10 +85,8 @@ await FeatureMenu shown 5
 wait 0.5
 shot $dir/FeatureMenu.png
 EOF
-  run=("$KICKVALE" --size 960x540 --language "$language" --data-dir "$dir/data" --seed 1 --events
-       --server "$base" --device-id "pictures.$language" --script "$work/tour.txt")
-  if [[ -z "${DISPLAY:-}" ]]; then run=(xvfb-run -a -s "-screen 0 2400x1200x24" "${run[@]}"); fi
-  if ! SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
+  if ! window_run --size 960x540 --language "$language" --data-dir "$dir/data" --seed 1 --events \
+      --server "$base" --device-id "pictures.$language" --script "$work/tour.txt" >"$dir/run.log" 2>&1; then
     echo "$language: the tour stopped (see $dir/run.log)"
     status=1
   fi

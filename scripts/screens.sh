@@ -14,25 +14,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screens}
-if [[ -z "${KICKVALE:-}" ]]; then
-  scripts/install-deps.sh
-  cmake --preset release
-  cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target kickvale
-  KICKVALE=build/release/apps/kickvale
-fi
+source scripts/lib/window.sh
+window_programs server
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# The online board asks a game server: a local one, with no wins yet.
+work=$(mktemp -d)
+trap 'stop_server; rm -rf "$work"' EXIT
+start_server "$work/server"
 
 # The tour: every screen the menus reach, each shot and left by its back
 # button. @DIR@ is the run's picture folder. A first launch plays the
-# tutorial match first: in English through its three lesson boxes (the
-# lines of tests/flows/scripts/tutorial.txt), in other languages by itself.
+# tutorial match first. The featured player needs a week's winner: its
+# picture is scripts/online_screens.sh's.
 tour() {
-  if [[ $2 == English ]]; then
-    grep -v '^#' tests/flows/scripts/tutorial.txt
-  else
-    echo 'await MainMenu shown 40'
-  fi
+  first_launch "$2"
   # @CLEAR@ empties the name field: a Backspace for each character it may hold.
   local clear balls
   clear=$(printf 'key backspace\\n%.0s' $(seq 1 20))
@@ -106,11 +102,6 @@ await MoreMenu shown 2
 shot @DIR@/MoreMenu.png
 tap MoreBack
 await MainMenu shown 2
-tap MainStar
-await FeatureMenu shown 2
-shot @DIR@/FeatureMenu.png
-tap FeatureBack
-await MainMenu shown 2
 tap MainEquipment
 await EquipmentMenu shown 2
 shot @DIR@/EquipmentMenu.png
@@ -146,9 +137,10 @@ shot @DIR@/LeaderboardsAfterMatch.png
 EOF
 }
 
-# Screens no tap reaches before the season, the match's end and the rank
-# logic are built: shown at once (--screen), one picture each.
-shown_at_once=(SeasonRMenu SeasonPMenu SeasonMatchMenu GameOverMenu VideoGoldMenu RankedUpMenu)
+# Frames shown at once (--screen), one picture each, as they are laid out
+# before anything fills them (the filled season screens are
+# scripts/season_screens.sh's pictures).
+shown_at_once=(GameOverMenu VideoGoldMenu RankedUpMenu)
 
 status=0
 for language in English Chinese; do
@@ -157,12 +149,9 @@ for language in English Chinese; do
     rm -rf "$dir"
     mkdir -p "$dir/data" "$dir/scripts"
     tour "$dir" "$language" >"$dir/scripts/tour.txt"
-    run=("$KICKVALE" --size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache"
-         --seed 1 --events --script "$dir/scripts/tour.txt")
-    if [[ -z "${DISPLAY:-}" ]]; then
-      run=(xvfb-run -a -s "-screen 0 2400x1200x24" "${run[@]}")
-    fi
-    if ! SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/run.log" 2>&1; then
+    run=(--size "$size" --language "$language" --data-dir "$dir/data" --cache-dir "$out/cache"
+         --seed 1 --events --server "$server_base" --script "$dir/scripts/tour.txt")
+    if ! window_run "${run[@]}" >"$dir/run.log" 2>&1; then
       echo "$language $size: the tour stopped: $(grep -o '"reason":"[^"]*"' "$dir/run.log" | head -1) (see $dir/run.log)"
       status=1
     fi
@@ -170,7 +159,7 @@ for language in English Chinese; do
     match=("${run[@]}")
     match[${#match[@]}-1]="$dir/scripts/after_match.txt"
     match+=(--play -2 --bot 0.8 --matches 1)
-    if ! SDL_AUDIODRIVER=dummy "${match[@]}" >>"$dir/run.log" 2>&1; then
+    if ! window_run "${match[@]}" >>"$dir/run.log" 2>&1; then
       echo "$language $size: no pictures of the match's end (see $dir/run.log)"
       status=1
     fi
@@ -178,7 +167,7 @@ for language in English Chinese; do
     boards=("${run[@]}")
     boards[${#boards[@]}-1]="$dir/scripts/boards_after_match.txt"
     boards+=(--menu Profile)
-    if ! SDL_AUDIODRIVER=dummy "${boards[@]}" >>"$dir/run.log" 2>&1; then
+    if ! window_run "${boards[@]}" >>"$dir/run.log" 2>&1; then
       echo "$language $size: no picture of the boards after the match (see $dir/run.log)"
       status=1
     fi
@@ -188,7 +177,7 @@ for language in English Chinese; do
       one[${#one[@]}-1]="$dir/scripts/$screen.txt"
       one+=(--screen "$screen")
       rm -rf "$dir/data" && mkdir -p "$dir/data"
-      if ! SDL_AUDIODRIVER=dummy "${one[@]}" >>"$dir/run.log" 2>&1; then
+      if ! window_run "${one[@]}" >>"$dir/run.log" 2>&1; then
         echo "$language $size: no picture of $screen (see $dir/run.log)"
         status=1
       fi

@@ -15,12 +15,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/season-screens}
-if [[ -z "${KICKVALE:-}" ]]; then
-  scripts/install-deps.sh
-  cmake --preset release
-  cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target kickvale
-  KICKVALE=build/release/apps/kickvale
-fi
+source scripts/lib/window.sh
+window_programs
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 : >"$out/run.log"
@@ -37,11 +33,7 @@ season_at() {
 season_at "$work/week8" 7
 season_at "$work/semis" 17
 
-window() {
-  local run=("$KICKVALE" "$@")
-  if [[ -z "${DISPLAY:-}" ]]; then run=(xvfb-run -a -s "-screen 0 2400x1200x24" "${run[@]}"); fi
-  SDL_AUDIODRIVER=dummy "${run[@]}" >>"$out/run.log" 2>&1
-}
+window() { window_run "$@" >>"$out/run.log" 2>&1; }
 
 # The season screen from the main menu; a fresh folder has no name yet, so
 # Play asks for one first and the made-up one is taken.
@@ -49,6 +41,7 @@ shoot() {
   local data=$1 size=$2 file=$3 fresh=${4:-}
   local script="$work/shot.txt"
   {
+    if [[ -n $fresh ]]; then first_launch English; fi
     echo "await MainMenu shown 5"
     echo "wait 1.5"
     echo "tap MainPlay"
