@@ -202,8 +202,11 @@ int Serve(const StoreFlags& storeFlags, const ServeFlags& flags) {
     std::cerr << "kickvale-server: cannot serve on " << config->listen << ": " << error << '\n';
     return kFailed;
   }
-  std::cout << nlohmann::json{{"event", "listening"}, {"port", server.Port()}}.dump() << '\n' << std::flush;
-  server.RunUntilSignal();
+  // Told only once SIGTERM is caught: a test that stops the server as soon
+  // as it listens still sees it finish its requests and exit 0.
+  server.RunUntilSignal([&server] {
+    std::cout << nlohmann::json{{"event", "listening"}, {"port", server.Port()}}.dump() << '\n' << std::flush;
+  });
   LogEvent("stopped", "the requests in flight are answered");
   return 0;
 }

@@ -534,7 +534,7 @@ bool HttpServer::Start(std::string* error) {
 
 std::uint16_t HttpServer::Port() const { return impl_->port; }
 
-void HttpServer::RunUntilSignal() {
+void HttpServer::RunUntilSignal(const std::function<void()>& ready) {
   Impl& core = *impl_;
   {
     std::lock_guard control(core.controlMutex);
@@ -542,6 +542,7 @@ void HttpServer::RunUntilSignal() {
   }
   asio::signal_set signals(core.ioc, SIGTERM, SIGINT);
   signals.async_wait([&core](beast::error_code, int) { core.Wake(); });
+  if (ready) ready();
   {
     // Wakes on the signal, or when someone else stopped the server.
     std::unique_lock lock(core.wakeMutex);

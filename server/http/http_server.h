@@ -51,8 +51,10 @@ class HttpServer {
   bool Start(std::string* error);
   // The bound port (the chosen one when the options said 0).
   std::uint16_t Port() const;
-  // Blocks until SIGTERM or SIGINT, then stops as Stop() does.
-  void RunUntilSignal();
+  // Blocks until SIGTERM or SIGINT, then stops as Stop() does. `ready`
+  // runs once the signals are caught, so one sent after it (a caller told
+  // the server is listening) stops the server gracefully.
+  void RunUntilSignal(const std::function<void()>& ready = {});
   // Stops accepting, finishes the requests in flight, joins the threads.
   void Stop();
 
