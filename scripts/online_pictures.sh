@@ -25,8 +25,9 @@ out=$(cd "$out" && pwd)
 scratch=$(mktemp -d)
 trap 'stop_server; rm -rf "$scratch"' EXIT
 
-"$KICKVALE_SERVER" seed --matches 12 --data-dir "$scratch/server" --game "$KICKVALE" >/dev/null 2>"$scratch/seed.log"
-start_server "$scratch/server"
+# The bots' matches, seeded once; each size's road starts from a copy of
+# them, so both meet the same opponents (a road reports its own matches).
+"$KICKVALE_SERVER" seed --matches 12 --data-dir "$scratch/seeded" --game "$KICKVALE" >/dev/null 2>"$scratch/seed.log"
 
 # A first launch (the tutorial match first), then the road.
 road() {
@@ -68,6 +69,9 @@ wait 6
 shot @DIR@/8-Match.png
 await GameOverMenu shown 120
 wait 3
+# A won first match may gain a level: its notice goes first.
+tap-if RankedUpClose
+wait 0.5
 shot @DIR@/9-GameOver.png
 # The opponent answers within 10 s and waits at least 6 s more.
 wait 8
@@ -82,6 +86,9 @@ SCRIPT
 }
 
 for size in 960x540 2340x1080; do
+  stop_server
+  rm -rf "$scratch/server" && cp -r "$scratch/seeded" "$scratch/server"
+  start_server "$scratch/server"
   dir="$out/$size"
   mkdir -p "$dir"
   road "$dir" >"$scratch/road.txt"
