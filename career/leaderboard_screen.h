@@ -77,20 +77,13 @@ using BoardServerSource = std::function<BoardServer()>;
 void AddLeaderboardScreenUi(Scene& scene);
 
 // The other screens stay `inner`'s; this one takes ShowLeaderboards.
-class LeaderboardMenuScreens : public MenuScreens {
+class LeaderboardMenuScreens : public ForwardingMenuScreens {
  public:
   LeaderboardMenuScreens(std::unique_ptr<MenuScreens> inner, Log& log, CareerReports& reports,
                          const MenusInstance& menus, BoardServerSource server = {})
-      : inner_(std::move(inner)), log_(log), reports_(reports), menus_(menus), server_(std::move(server)) {}
+      : ForwardingMenuScreens(std::move(inner)), log_(log), reports_(reports), menus_(menus), server_(std::move(server)) {}
 
-  void ShowSeason() override { inner_->ShowSeason(); }
-  void ShowOnline() override { inner_->ShowOnline(); }
-  void ShowFeature() override { inner_->ShowFeature(); }
-  void ShowEquipment(int kind) override { inner_->ShowEquipment(kind); }
   void ShowLeaderboards() override;
-  void StartNewSeason(bool yes) override { inner_->StartNewSeason(yes); }
-  void MenuTutorial() override { inner_->MenuTutorial(); }
-  void Tutorial() override { inner_->Tutorial(); }
 
  private:
   // The screen's UI (AddLeaderboardScreenUi), with its close button heard.
@@ -100,7 +93,6 @@ class LeaderboardMenuScreens : public MenuScreens {
   // menus; a new opening stops the last one's).
   void FillServerColumn(Menus& menus, Node& screen);
 
-  std::unique_ptr<MenuScreens> inner_;
   LogOnce log_;
   CareerReports& reports_;
   const MenusInstance& menus_;

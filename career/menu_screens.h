@@ -5,7 +5,9 @@
 // real match, and the lesson inside the first-launch match.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "engine/log.h"
 #include "menus/menus.h"
@@ -34,6 +36,25 @@ class MenuScreens {
   virtual void MenuTutorial() = 0;
   // The lesson of the first-launch match (mode -9), as it begins.
   virtual void Tutorial() = 0;
+};
+
+// A screen that is built wraps the screens still to come: it overrides its
+// own operations, and every other goes on to the ones it wraps.
+class ForwardingMenuScreens : public MenuScreens {
+ public:
+  explicit ForwardingMenuScreens(std::unique_ptr<MenuScreens> rest) : rest_(std::move(rest)) {}
+
+  void ShowSeason() override { rest_->ShowSeason(); }
+  void ShowOnline() override { rest_->ShowOnline(); }
+  void ShowFeature() override { rest_->ShowFeature(); }
+  void ShowEquipment(int kind) override { rest_->ShowEquipment(kind); }
+  void ShowLeaderboards() override { rest_->ShowLeaderboards(); }
+  void StartNewSeason(bool yes) override { rest_->StartNewSeason(yes); }
+  void MenuTutorial() override { rest_->MenuTutorial(); }
+  void Tutorial() override { rest_->Tutorial(); }
+
+ protected:
+  std::unique_ptr<MenuScreens> rest_;
 };
 
 // Until those screens are built: each operation says once that it is not

@@ -5,7 +5,9 @@
 // stream is written from the same summary.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -98,6 +100,21 @@ class SettlementSeams {
   virtual void ReportIt(int region) = 0;
   virtual void RematchProcessBegan() = 0;
   virtual bool OfferVideo() = 0;
+};
+
+// The online side's pieces wrap the seams still to come: each overrides its
+// own operations, and every other goes on to the ones it wraps.
+class ForwardingSettlementSeams : public SettlementSeams {
+ public:
+  explicit ForwardingSettlementSeams(std::unique_ptr<SettlementSeams> rest) : rest_(std::move(rest)) {}
+
+  void ReportYourSimData(const MatchSummary& summary) override { rest_->ReportYourSimData(summary); }
+  void ReportIt(int region) override { rest_->ReportIt(region); }
+  void RematchProcessBegan() override { rest_->RematchProcessBegan(); }
+  bool OfferVideo() override { return rest_->OfferVideo(); }
+
+ protected:
+  std::unique_ptr<SettlementSeams> rest_;
 };
 
 // Until the online side and the advertising are built: each says once that

@@ -13,16 +13,13 @@
 
 namespace kv {
 
-class EquipmentMenuScreens : public MenuScreens {
+class EquipmentMenuScreens : public ForwardingMenuScreens {
  public:
   // The match controller is found on the menus' node, through the app's
   // slot, as both are made after the features.
   EquipmentMenuScreens(std::unique_ptr<MenuScreens> rest, const MenusInstance& menus)
-      : rest_(std::move(rest)), menus_(menus) {}
+      : ForwardingMenuScreens(std::move(rest)), menus_(menus) {}
 
-  void ShowSeason() override { rest_->ShowSeason(); }
-  void ShowOnline() override { rest_->ShowOnline(); }
-  void ShowFeature() override { rest_->ShowFeature(); }
   void ShowEquipment(int kind) override {
     Menus* m = menus_.menu;
     Game* game = m ? m->GetNode().Get<Game>() : nullptr;
@@ -32,13 +29,8 @@ class EquipmentMenuScreens : public MenuScreens {
       rest_->ShowEquipment(kind);
     }
   }
-  void ShowLeaderboards() override { rest_->ShowLeaderboards(); }
-  void StartNewSeason(bool yes) override { rest_->StartNewSeason(yes); }
-  void MenuTutorial() override { rest_->MenuTutorial(); }
-  void Tutorial() override { rest_->Tutorial(); }
 
  private:
-  std::unique_ptr<MenuScreens> rest_;
   const MenusInstance& menus_;
 };
 

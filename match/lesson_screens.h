@@ -12,19 +12,13 @@
 
 namespace kv {
 
-class LessonMenuScreens : public MenuScreens {
+class LessonMenuScreens : public ForwardingMenuScreens {
  public:
   // The match controller is found on the menus' node, through the app's
   // slot, as both are made after the features.
   LessonMenuScreens(std::unique_ptr<MenuScreens> rest, const MenusInstance& menus)
-      : rest_(std::move(rest)), menus_(menus) {}
+      : ForwardingMenuScreens(std::move(rest)), menus_(menus) {}
 
-  void ShowSeason() override { rest_->ShowSeason(); }
-  void ShowOnline() override { rest_->ShowOnline(); }
-  void ShowFeature() override { rest_->ShowFeature(); }
-  void ShowEquipment(int kind) override { rest_->ShowEquipment(kind); }
-  void ShowLeaderboards() override { rest_->ShowLeaderboards(); }
-  void StartNewSeason(bool yes) override { rest_->StartNewSeason(yes); }
   void MenuTutorial() override {
     if (Game* game = FindGame()) {
       game->StartMenuTutorial();
@@ -46,7 +40,6 @@ class LessonMenuScreens : public MenuScreens {
     return m ? m->GetNode().Get<Game>() : nullptr;
   }
 
-  std::unique_ptr<MenuScreens> rest_;
   const MenusInstance& menus_;
 };
 

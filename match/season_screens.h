@@ -45,26 +45,19 @@ void ReportSeasonMatch(Game& game, SeasonWeek played, bool won);
 std::string StandingsTeams(Game& game, int division);
 std::string StandingsRecords(Game& game, int division);
 
-class SeasonMenuScreens : public MenuScreens {
+class SeasonMenuScreens : public ForwardingMenuScreens {
  public:
   // The match controller is found on the menus' node, through the app's
   // slot, as both are made after the features.
   SeasonMenuScreens(std::unique_ptr<MenuScreens> rest, const MenusInstance& menus)
-      : rest_(std::move(rest)), menus_(menus) {}
+      : ForwardingMenuScreens(std::move(rest)), menus_(menus) {}
 
   void ShowSeason() override;
-  void ShowOnline() override { rest_->ShowOnline(); }
-  void ShowFeature() override { rest_->ShowFeature(); }
-  void ShowEquipment(int kind) override { rest_->ShowEquipment(kind); }
-  void ShowLeaderboards() override { rest_->ShowLeaderboards(); }
   void StartNewSeason(bool yes) override;
-  void MenuTutorial() override { rest_->MenuTutorial(); }
-  void Tutorial() override { rest_->Tutorial(); }
 
  private:
   Game* FindGame() const;
 
-  std::unique_ptr<MenuScreens> rest_;
   const MenusInstance& menus_;
 };
 

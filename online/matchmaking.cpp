@@ -207,12 +207,12 @@ B* OnMenusNode(const MenusInstance& menus) {
 
 void OnlineSettlementSeams::ReportYourSimData(const MatchSummary& summary) {
   if (auto* matchmaking = OnMenusNode<Matchmaking>(menus_)) return matchmaking->ReportYourSimData(summary);
-  inner_->ReportYourSimData(summary);
+  rest_->ReportYourSimData(summary);
 }
 
 void OnlineSettlementSeams::RematchProcessBegan() {
   if (auto* rematch = OnMenusNode<Rematch>(menus_)) return rematch->RematchProcessBegan();
-  inner_->RematchProcessBegan();
+  rest_->RematchProcessBegan();
 }
 
 void RematchLiveSession::RematchReset() {

@@ -109,17 +109,14 @@ class Matchmaking : public Behaviour {
 // own record and the rematch; the other operations go to the seams it
 // wraps. The behaviours are found on the menus' node once the scene has
 // them (before that the wrapped seams answer).
-class OnlineSettlementSeams : public SettlementSeams {
+class OnlineSettlementSeams : public ForwardingSettlementSeams {
  public:
   OnlineSettlementSeams(std::unique_ptr<SettlementSeams> inner, const MenusInstance& menus)
-      : inner_(std::move(inner)), menus_(menus) {}
+      : ForwardingSettlementSeams(std::move(inner)), menus_(menus) {}
   void ReportYourSimData(const MatchSummary& summary) override;
-  void ReportIt(int region) override { inner_->ReportIt(region); }
   void RematchProcessBegan() override;
-  bool OfferVideo() override { return inner_->OfferVideo(); }
 
  private:
-  std::unique_ptr<SettlementSeams> inner_;
   const MenusInstance& menus_;
 };
 

@@ -62,50 +62,39 @@ void StartReportIt(Menus& menus, Saver& saver, ServerLine line, const OnlineSett
 
 // Takes ShowOnline and ShowFeature from the screens it wraps; the others
 // go on to them.
-class OnlineMenuScreens : public MenuScreens {
+class OnlineMenuScreens : public ForwardingMenuScreens {
  public:
   OnlineMenuScreens(std::unique_ptr<MenuScreens> rest, const MenusInstance& menus, ServerLineSource line,
                     OnlineSettings settings)
-      : rest_(std::move(rest)), menus_(menus), line_(std::move(line)), settings_(std::move(settings)) {}
+      : ForwardingMenuScreens(std::move(rest)), menus_(menus), line_(std::move(line)), settings_(std::move(settings)) {}
 
-  void ShowSeason() override { rest_->ShowSeason(); }
   void ShowOnline() override;
   void ShowFeature() override;
-  void ShowEquipment(int kind) override { rest_->ShowEquipment(kind); }
-  void ShowLeaderboards() override { rest_->ShowLeaderboards(); }
-  void StartNewSeason(bool yes) override { rest_->StartNewSeason(yes); }
-  void MenuTutorial() override { rest_->MenuTutorial(); }
-  void Tutorial() override { rest_->Tutorial(); }
 
  private:
   Game* FindGame() const;
 
-  std::unique_ptr<MenuScreens> rest_;
   const MenusInstance& menus_;
   ServerLineSource line_;
   OnlineSettings settings_;
 };
 
 // Takes ReportIt from the seams it wraps; the others go on to them.
-class WinReportSeams : public SettlementSeams {
+class WinReportSeams : public ForwardingSettlementSeams {
  public:
   WinReportSeams(std::unique_ptr<SettlementSeams> rest, Log& log, Saver& saver, const MenusInstance& menus,
                  ServerLineSource line, OnlineSettings settings)
-      : rest_(std::move(rest)),
+      : ForwardingSettlementSeams(std::move(rest)),
         log_(log),
         saver_(saver),
         menus_(menus),
         line_(std::move(line)),
         settings_(std::move(settings)) {}
 
-  void ReportYourSimData(const MatchSummary& summary) override { rest_->ReportYourSimData(summary); }
   // A win for region 0..3; -1 (no region) reports nothing.
   void ReportIt(int region) override;
-  void RematchProcessBegan() override { rest_->RematchProcessBegan(); }
-  bool OfferVideo() override { return rest_->OfferVideo(); }
 
  private:
-  std::unique_ptr<SettlementSeams> rest_;
   LogOnce log_;
   Saver& saver_;
   const MenusInstance& menus_;
