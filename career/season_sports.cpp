@@ -148,9 +148,10 @@ void Sports::Ssn_Reset() {
   saver_.Save();
 }
 
-bool Sports::Ssn_InProgress() { return saver_.GetInt("snwe") > 0; }
+// From the week as loaded (a stored week that cannot be reads as none).
+bool Sports::Ssn_InProgress() { return Loaded().curWeek_ > 0; }
 
-float Sports::Ssn_Progress() { return static_cast<float>(saver_.GetInt("snwe")) / kSsnWeeks; }
+float Sports::Ssn_Progress() { return static_cast<float>(Loaded().curWeek_) / kSsnWeeks; }
 
 int Sports::Ssn_CurWeek() { return Loaded().curWeek_; }
 
@@ -212,7 +213,7 @@ void Sports::Ssn_GameFinished(bool won, int score, int makes, int misses) {
   if (last > kSsnWeeksReg) {
     if (won) {
       curWeek_ = last + 1;
-      if (last == kSsnWeeks) AppendHistory(kSsnWeeks);
+      if (last == kSsnWeeks) AppendHistory(kSsnWeeks, true);
     } else {
       AppendHistory(last);
       curWeek_ = 0;
@@ -284,8 +285,10 @@ void Sports::DrawPlayoffs() {
   saver_.Set("seasonPlf3", names({finalists.first, finalists.second}));
 }
 
-void Sports::AppendHistory(int lastWeek) {
-  std::string record = FormatInt(myTeam_) + ":" + (lastWeek == kSsnWeeks ? "" : "-") + FormatInt(lastWeek) + ":" +
+void Sports::AppendHistory(int lastWeek, bool champion) {
+  // A lost final is no title: it keeps the "-" of every season that ended
+  // in a loss.
+  std::string record = FormatInt(myTeam_) + ":" + (champion ? "" : "-") + FormatInt(lastWeek) + ":" +
                        FormatInt(myMakes_) + ":" + FormatInt(myMisses_) + ":" + FormatInt(saver_.GetInt("ssnhiscor"));
   std::string history = saver_.Get("snckhis");
   if (!history.empty()) history += ',';

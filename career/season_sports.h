@@ -82,7 +82,9 @@ class Sports : public Season {
   // neither the player's team nor its opponent win.
   void Ssn_AddWins(int team, int opponent);
   void DrawPlayoffs();
-  void AppendHistory(int lastWeek);
+  // The finished season's record: a "-" before the last week unless the
+  // final was won.
+  void AppendHistory(int lastWeek, bool champion = false);
 
   Saver& saver_;
   std::function<RandomStream*()> random_;

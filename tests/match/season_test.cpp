@@ -153,6 +153,8 @@ TEST(SeasonTest, ThePlayoffsEndInATitleOrAKnockOut) {
   } cases[] = {
       {"won the final", 0, 20, "2:19:19:19:1"},
       {"lost in week 18", 18, 0, "2:-18:18:18:1"},
+      // A lost final is no title.
+      {"lost the final", 19, 0, "2:-19:19:19:1"},
   };
   for (const Case& c : cases) {
     League league(7);
