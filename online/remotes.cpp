@@ -119,7 +119,8 @@ void Remotes::OnResume() {
     lastPauseTime_.reset();
   }
   const int threshold = development_ ? kResyncPauseDevelopment : kResyncPause;
-  if (synced_ && supplementalSeconds_ >= threshold) {
+  // A resync already out is not sent again.
+  if (synced_ && supplementalSeconds_ >= threshold && syncs_.empty()) {
     ResyncServerTime();
     CheckUnlocks();
   }
@@ -128,6 +129,11 @@ void Remotes::OnResume() {
 // --- The check-in ----------------------------------------------------------
 
 void Remotes::CheckUnlocks() {
+  grantRounds_ = 0;
+  SendCheckIn();
+}
+
+void Remotes::SendCheckIn() {
   finishedCheckIn_ = false;
   const std::string id = FormEncode(deviceId_ ? deviceId_() : std::string());
   WebRequestOptions options;
@@ -147,8 +153,9 @@ void Remotes::HandleUnlocks(const std::vector<std::string>& f) {
     std::optional<int> entered;
     if (c == 2 && f.size() >= 4) {
       entered = ParseInt(f[3]);
-      // A count that is no number: nothing is kept, the check-in failed.
-      if (!entered) return CheckUnlocksCompleted(false);
+      // A count that is no number, or none there can be: nothing is kept,
+      // the check-in failed.
+      if (!entered || *entered < 0 || *entered > kMaxFriends) return CheckUnlocksCompleted(false);
     }
     saver_.Set("code", std::string_view(f[1]));
     saver_.Set("Secret", std::string_view(f[2]));
@@ -167,11 +174,10 @@ void Remotes::HandleUnlocks(const std::vector<std::string>& f) {
         if (f.size() >= 5) {
           std::vector<std::string> amounts = SplitAt(f[4], ',');
           // Position i is currency i - 1; position 0 is not read.
-          for (std::size_t i = 1; i < amounts.size(); ++i) {
-            if (std::optional<int> amount = PositiveAmount(amounts[i])) {
-              RemoteAddPrize(static_cast<int>(i - 1), *amount);
-              saver_.Save();
-            }
+          // Only the delivery slots are read; the store is saved once below.
+          const std::size_t read = std::min(amounts.size(), static_cast<std::size_t>(kDeliverySlots) + 1);
+          for (std::size_t i = 1; i < read; ++i) {
+            if (std::optional<int> amount = PositiveAmount(amounts[i])) RemoteAddPrize(static_cast<int>(i - 1), *amount);
           }
         }
         RemoteAddGameData(f.size() >= 6 ? f[5] : std::string());
@@ -201,8 +207,10 @@ void Remotes::HandleUnlocks(const std::vector<std::string>& f) {
       }
     }
     saver_.Save();
-    // The check-in goes on until a status answer ends it.
-    CheckUnlocks();
+    // The check-in goes on until a status answer ends it, or gives up after
+    // as many grants as no server would send at once.
+    if (++grantRounds_ > kMaxGrantRounds) return CheckUnlocksCompleted(false);
+    SendCheckIn();
     return;
   }
 

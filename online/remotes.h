@@ -56,6 +56,11 @@ class Remotes : public ServerClock {
   // Popularity is full at this many players who entered the code.
   static constexpr int kFullPopularity = 13;
   static constexpr int kDeliverySlots = 10;
+  // Grant answers one check-in follows with another before it gives up (a
+  // server that grants for ever would otherwise keep it asking).
+  static constexpr int kMaxGrantRounds = 20;
+  // A count of friends above this is no count the server could have.
+  static constexpr int kMaxFriends = 1000000;
 
   Remotes(Log& log, Saver& saver, Web& web, const ServerAddress& address, const Device& device)
       : log_(log), saver_(saver), web_(web), address_(address), device_(device) {}
@@ -120,6 +125,8 @@ class Remotes : public ServerClock {
     float waited = 0;
   };
   double GameTime() const;
+  // One request of the check-in (CheckUnlocks starts a new check-in).
+  void SendCheckIn();
   Node* MenuObject() const { return menuObject_.Get(); }
   void SendToMenus(std::string_view name, const Message& arg = {});
   // Runs `action` now if the menu object exists, else once it does.
@@ -155,6 +162,8 @@ class Remotes : public ServerClock {
   std::optional<std::int64_t> answerCode_;
 
   std::vector<CheckIn> checkIns_;
+  // Grant answers the running check-in has followed so far.
+  int grantRounds_ = 0;
   std::vector<std::shared_ptr<const WebRequest>> syncs_;
   // The completion waiting for the menu object (a restart replaces it).
   std::optional<bool> completion_;

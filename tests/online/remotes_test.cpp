@@ -218,6 +218,10 @@ TEST_F(RemotesTest, EveryStatusAndGrantCodeOfTheCheckIn) {
       // A friend code that is not six characters: nothing kept, a failure.
       {"3:ABC12:s:" + t, false, false, "", "", 0, 0, false, 0, 0, 0, 0},
       {"2:ABC123:s:many", false, false, "", "", 0, 0, false, 0, 0, 0, 0},
+      {"2:ABC123:s:-3", false, false, "", "", 0, 0, false, 0, 0, 0, 0},
+      // Amounts past the ten delivery slots are not read.
+      {"10:ABC123:s10:" + t + ":0,1,1,1,1,1,1,1,1,1,1,1,1,1:data", true, false, "ABC123", "s10", 0, 0, false, 1, 1,
+       kTime, 6},
       {"12:ABC123:s:" + t, false, false, "", "", 0, 0, false, 0, 0, 0, 0},
       {"x:ABC123:s:" + t, false, false, "", "", 0, 0, false, 0, 0, 0, 0},
       {"3", false, false, "", "", 0, 0, false, 0, 0, 0, 0},
@@ -281,6 +285,21 @@ TEST_F(RemotesTest, EveryStatusAndGrantCodeOfTheCheckIn) {
     if (!c.ok) expected.push_back("RemoteServerSyncFailed");
     EXPECT_EQ(menus->heard, expected);
   }
+}
+
+// A server that answers every check-in with a grant: the check-in gives up
+// after its rounds instead of asking for ever.
+TEST_F(RemotesTest, ACheckInThatOnlyEverGrantsGivesUp) {
+  CheckInAnswered("6:1");
+  for (int i = 0; i < Remotes::kMaxGrantRounds; ++i) {
+    ASSERT_FALSE(remotes.FinishedCheckUnlocksProcess()) << i;
+    FakeWeb::Answer(*web.Last("checkUnlocks.php"), "6:1");
+    remotes.Update(0);
+  }
+  EXPECT_TRUE(remotes.FinishedCheckUnlocksProcess());
+  ASSERT_FALSE(CheckInEvents().empty());
+  EXPECT_EQ(CheckInEvents().back()["ok"], false);
+  EXPECT_EQ(saver.GetInt("PDelivery0"), Remotes::kMaxGrantRounds + 1);
 }
 
 TEST_F(RemotesTest, ACheckInUnansweredForSixteenSecondsOfGameTimeFails) {
