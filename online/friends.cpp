@@ -118,6 +118,9 @@ void FriendCodes::FriendCompleted(const std::vector<std::string>& fields) {
     SetMessage(loc.L("NoCode"));
   } else if (result == "3") {
     SetMessage(loc.L("AlreadyFriends"));
+  } else {
+    // An answer the server does not give: told as any other failure.
+    SetMessage(loc.L("TryLater"));
   }
   requestOut_ = false;
   SetAddEnabled(true);

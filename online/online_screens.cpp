@@ -138,7 +138,9 @@ Sequence ShowOnlineSequence(Game& game, ServerLine line, OnlineSettings settings
   const GameLinks& links = game.Links();
   Menus& menus = links.menus;
   menus.Hid(kMainMenu);
-  if (links.saver.GetInt("OnlineTeam") == -1) {
+  // No region chosen yet (-1), or a stored one that is no region: the choice.
+  const int own = links.saver.GetInt("OnlineTeam");
+  if (own < 0 || own >= kRegionCount) {
     menus.Sho(frame::kChooseOnlineMenu);
     menus.Hid(kPlayMenu);
     LabelRegionChoice(game);

@@ -1,6 +1,9 @@
 #include "online/tunes.h"
 
+#include <optional>
+
 #include "engine/text.h"
+#include "storage/save_values.h"
 #include "storage/saver.h"
 
 namespace kv {
@@ -19,10 +22,12 @@ void TuneStore::InitializeTunes(const std::function<void(TuneStore&)>& initializ
 void TuneStore::TuneAdd(std::string_view name, float defaultValue) {
   received_ = true;
   float value = defaultValue;
-  if (saver_.Get(name).empty() || !refreshed_) {
+  std::optional<float> stored = RevealFloat(saver_.Get(name));
+  if (!stored || !refreshed_) {
+    // Never refreshed from the server, or unreadable: the game's own value.
     saver_.Set(name, defaultValue);
   } else {
-    value = saver_.GetFloat(name);
+    value = *stored;
   }
   table_.TuneAdd(name, value);
   table_.Set(name, value);
