@@ -9,6 +9,7 @@
 #include "match/game.h"
 #include "match/hud_names.h"
 #include "match/match_events.h"
+#include "match/menu_ui.h"
 #include "menus/loc.h"
 #include "menus/utf8.h"
 
@@ -16,23 +17,12 @@ namespace kv {
 
 namespace {
 
-Node* Element(Game& game, std::string_view name) {
-  Menus& menus = game.Links().menus;
-  Node* n = Menus::FindActiveOrInactive(menus.NewUi(), name);
-  if (!n) menus.ReportMissingElement(name, "the season screens");
-  return n;
-}
-
 void SetText(Game& game, std::string_view name, std::string text) {
-  if (Node* n = Element(game, name)) {
-    if (auto* t = n->Get<ui::Text>()) t->SetContent(std::move(text));
-  }
+  if (ui::Text* t = menu_ui::TextOf(game, name)) t->SetContent(std::move(text));
 }
 
 void SetPicture(Game& game, std::string_view name, ImageRef picture) {
-  if (Node* n = Element(game, name)) {
-    if (auto* image = n->Get<ui::Image>(); image && picture) image->SetTexture(std::move(picture));
-  }
+  if (ui::Image* image = menu_ui::ImageOf(game, name); image && picture) image->SetTexture(std::move(picture));
 }
 
 std::string TeamName(int team) {

@@ -11,8 +11,10 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "match/frame_names.h"
+#include "match/hud_names.h"
 #include "match/game.h"
 #include "match/menu_ui.h"
+#include "menus/element_names.h"
 #include "menus/loc.h"
 #include "menus/settings.h"
 #include "menus/utf8.h"
@@ -46,22 +48,22 @@ constexpr std::string_view kFeatureName = "FeatureName";
 constexpr std::string_view kFeatureRank = "FeatureRank";
 constexpr std::string_view kFeatureBadge = "FeatureBadge";
 constexpr std::string_view kFeatureStatValues = "FeatureStatValues";
-constexpr std::string_view kLoading = "Loading";
-constexpr std::string_view kExit = "EXIT";
-constexpr std::string_view kPlayMenu = "PlayMenu";
-constexpr std::string_view kMainMenu = "MainMenu";
-constexpr std::string_view kTickerMenu = "TickerMenu";
+using names::kExit;
+using names::kLoading;
+using frame::kMainMenu;
+using frame::kPlayMenu;
+using frame::kTickerMenu;
 
 // The board calls are waited for without a limit of the game's own: the
 // transport's long one keeps a call that never ends from staying for ever.
 WebRequestOptions BoardCallOptions() {
   WebRequestOptions options;
-  options.transportLimit = std::chrono::milliseconds(60000);
+  options.transportLimit = kLongTransportLimit;
   options.maxAnswerBytes = kMaxBoardAnswerBytes;
   return options;
 }
 
-std::string Indexed(std::string_view prefix, int i) { return std::string(prefix) + std::to_string(i); }
+using hud::Indexed;
 
 void SetText(Game& game, std::string_view name, std::string text) {
   if (ui::Text* t = menu_ui::TextOf(game, name)) t->SetContent(std::move(text));
